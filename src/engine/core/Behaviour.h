@@ -1,0 +1,46 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// A component that can be enabled and that receives the lifecycle calls: Awake when its object
+// first becomes active, OnEnable/OnDisable whenever it starts or stops being active and enabled,
+// Start once before its first Update, then Update/FixedUpdate/LateUpdate each frame while it is
+// active and enabled, and OnDestroy when it goes (only if Awake ran).
+class Behaviour : public Component {
+ public:
+  [[nodiscard]] bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  // Enabled, on an object active in the hierarchy, and past Awake.
+  [[nodiscard]] bool isActiveAndEnabled() const { return enabledState_; }
+
+  void Reflect(Reflector& r) override;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Engine side: lifecycle state.
+  [[nodiscard]] bool awakeCalled() const { return awakeCalled_; }
+  [[nodiscard]] bool startCalled() const { return startCalled_; }
+  // Brings the enable state in line with enabled/activeInHierarchy, calling Awake, OnEnable or
+  // OnDisable as needed. Deferred while the engine builds a scene or a clone.
+  void RefreshLifecycle();
+  void RunStart();
+  void RunDestroyCallbacks();
+  virtual void OnStoppedBeingActive() {}
+
+ private:
+  bool enabled_ = true;
+  bool awakeCalled_ = false;
+  bool startCalled_ = false;
+  bool enabledState_ = false;
+  bool destroyedCallbacks_ = false;
+};
+
+}  // namespace engine

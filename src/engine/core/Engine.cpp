@@ -1,0 +1,460 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SafeCall.h"
+#include "engine/random/Random.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+
+int64_t SteadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+SteadyClock::SteadyClock() : start_(SteadyNowNs()) {}
+double SteadyClock::Now() { return static_cast<double>(SteadyNowNs() - start_) * 1e-9; }
+
+Engine::Engine() : Engine(Options{}) {}
+
+Engine::Engine(Options options) : options_(options) {
+  if (current) {
+    std::fprintf(stderr, "engine: a second Engine was created while one is current\n");
+    std::abort();
+  }
+  current = this;
+  Time::Reset();
+  Random::InitState(options_.seed);
+  MainThreadQueue::Clear();
+  if (options_.fixedFrameStep > 0) {
+    auto clock = std::make_unique<VirtualClock>();
+    virtualClock_ = clock.get();
+    clock_ = std::move(clock);
+  } else {
+    clock_ = std::make_unique<SteadyClock>();
+  }
+  lastNow_ = clock_->Now();
+  RoutineScheduler::SetCurrent(&routines_);
+  activeScene_ = std::make_unique<Scene>("Untitled", 0);
+  dontDestroyScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+}
+
+Engine::~Engine() {
+  // Scripts see OnDisable/OnDestroy at shutdown, the persistent objects last.
+  for (Scene* s : {activeScene_.get(), dontDestroyScene_.get()}) {
+    while (!s->roots().empty()) DestroyNow(s->roots().back().get());
+  }
+  Resources::ClearPrefabInstances();
+  invokes_.clear();
+  subsystems_.clear();
+  subsystemIndex_.clear();
+  for (auto& op : asyncOps_) {
+    if (op->worker.joinable()) op->worker.join();
+  }
+  MainThreadQueue::Clear();
+  RoutineScheduler::SetCurrent(nullptr);
+  current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!current) {
+    std::fprintf(stderr, "engine: no Engine exists; create one first\n");
+    std::abort();
+  }
+  return *current;
+}
+
+Engine* Engine::CurrentOrNull() { return current; }
+
+void Engine::SetClock(std::unique_ptr<Clock> clock) {
+  clock_ = std::move(clock);
+  virtualClock_ = dynamic_cast<VirtualClock*>(clock_.get());
+  lastNow_ = clock_->Now();
+}
+
+Subsystem& Engine::AddSubsystem(std::unique_ptr<Subsystem> subsystem) {
+  Subsystem& ref = *subsystem;
+  subsystemIndex_[typeid(ref)] = subsystems_.size();
+  subsystems_.push_back(std::move(subsystem));
+  return ref;
+}
+
+void Engine::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    if (virtualClock_) virtualClock_->Advance(options_.fixedFrameStep);
+    Tick();
+  }
+}
+
+void Engine::Advance(double seconds) {
+  const double step = options_.fixedFrameStep > 0 ? options_.fixedFrameStep : 1.0 / 60.0;
+  const int frames = static_cast<int>(seconds / step + 0.5);
+  Step(std::max(frames, 1));
+}
+
+void Engine::Tick() {
+  ActivatePendingScene();
+
+  const double now = clock_->Now();
+  const float delta = firstFrame_ ? static_cast<float>(options_.fixedFrameStep > 0 ? options_.fixedFrameStep : 0.02)
+                                  : static_cast<float>(now - lastNow_);
+  firstFrame_ = false;
+  lastNow_ = now;
+  Time::BeginFrame(now, delta);
+
+  // Compact the behaviour list once per frame; removals leave holes so loops stay valid.
+  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+
+  for (auto& s : subsystems_) s->OnInput();
+  MainThreadQueue::Drain();
+  for (auto& s : subsystems_) s->OnAutomation();
+
+  RunFixedSteps();
+  RunPendingStarts();
+  ForEachActiveBehaviour([](Behaviour& b) { SafeCall("Update", [&] { b.Update(); }); });
+  routines_.ResumeAfterUpdate();
+  RunInvokes();
+  RunDelayedDestroys();
+  for (auto& s : subsystems_) s->OnTweens();
+  for (auto& s : subsystems_) s->OnAnimators();
+  ForEachActiveBehaviour([](Behaviour& b) { SafeCall("LateUpdate", [&] { b.LateUpdate(); }); });
+  for (auto& s : subsystems_) s->OnLateUpdateDone();
+  FlushDestroyed();
+  for (auto& s : subsystems_) s->OnRender();
+  routines_.ResumeEndOfFrame();
+  for (auto& s : subsystems_) s->OnEndOfFrame();
+}
+
+void Engine::RunFixedSteps() {
+  const float step = Time::fixedDeltaTime();
+  // Catch the fixed clock up with game time; the cap keeps a slow frame from spiralling.
+  const int maxSteps = std::max(1, static_cast<int>(Time::maximumDeltaTime() / step + 0.5f));
+  int steps = 0;
+  while (Time::fixedTime() + step <= Time::time() + 1e-5f && steps < maxSteps) {
+    Time::BeginFixedStep();
+    ForEachActiveBehaviour([](Behaviour& b) { SafeCall("FixedUpdate", [&] { b.FixedUpdate(); }); });
+    for (auto& s : subsystems_) s->OnFixedStep();
+    routines_.ResumeAfterFixedStep();
+    Time::EndFixedStep();
+    ++steps;
+  }
+}
+
+void Engine::ForEachActiveBehaviour(const std::function<void(Behaviour&)>& f) {
+  // Behaviours added during the loop wait for their Start next frame.
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b || !b->isActiveAndEnabled() || !b->startCalled() || b->IsMarkedForDestroy()) continue;
+    f(*b);
+  }
+}
+
+void Engine::RegisterBehaviour(Behaviour* behaviour) { behaviours_.push_back(behaviour); }
+
+void Engine::UnregisterBehaviour(Behaviour* behaviour) {
+  for (size_t i = behaviours_.size(); i-- > 0;) {
+    if (behaviours_[i] == behaviour) {
+      behaviours_[i] = nullptr;
+      return;
+    }
+  }
+}
+
+void Engine::QueueStart(Behaviour* behaviour) { pendingStarts_.emplace_back(behaviour); }
+
+void Engine::RunPendingStarts() {
+  // Start may create objects whose Start is due too; a bounded number of rounds guards against
+  // a script that creates a new object from every Start.
+  for (int round = 0; round < 64 && !pendingStarts_.empty(); ++round) {
+    std::vector<Handle<Behaviour>> batch;
+    batch.swap(pendingStarts_);
+    for (auto& h : batch) {
+      if (Behaviour* b = h.Get()) {
+        if (!b->IsMarkedForDestroy()) b->RunStart();
+      }
+    }
+  }
+}
+
+void Engine::HoldLifecycle() { ++lifecycleHolds_; }
+
+void Engine::ReleaseLifecycle() {
+  if (--lifecycleHolds_ > 0) return;
+  std::vector<Handle<Behaviour>> batch;
+  batch.swap(deferredLifecycle_);
+  for (auto& h : batch) {
+    if (Behaviour* b = h.Get()) b->RefreshLifecycle();
+  }
+}
+
+void Engine::DeferLifecycle(Behaviour* behaviour) { deferredLifecycle_.emplace_back(behaviour); }
+
+// ---- destruction ----
+
+namespace {
+void MarkTree(GameObject& go) {
+  go.MarkForDestroy();
+  for (auto& c : go.components()) c->MarkForDestroy();
+  for (auto& child : go.children()) MarkTree(*child);
+}
+
+void RunTreeDestroyCallbacks(GameObject& go) {
+  for (size_t i = 0; i < go.children().size(); ++i) RunTreeDestroyCallbacks(*go.children()[i]);
+  for (size_t i = 0; i < go.components().size(); ++i) {
+    if (auto* b = dynamic_cast<Behaviour*>(go.components()[i].get())) b->RunDestroyCallbacks();
+  }
+}
+}  // namespace
+
+void Engine::ScheduleDestroy(Object* object, float delay) {
+  if (delay > 0) {
+    delayedDestroys_.push_back({HandleBase(object), Time::time() + delay});
+    return;
+  }
+  if (object->IsMarkedForDestroy()) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    MarkTree(*go);
+  } else if (dynamic_cast<Transform*>(object)) {
+    Log::Error("Destroying the transform component is not permitted; destroy the game object instead");
+    return;
+  } else {
+    object->MarkForDestroy();
+  }
+  destroyQueue_.emplace_back(object);
+}
+
+void Engine::DestroyNow(Object* object) {
+  if (!object) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    MarkTree(*go);
+    RunTreeDestroyCallbacks(*go);
+    // Callbacks may have re-parented or destroyed it already.
+    if (!HandleBase(go).GetObject()) return;
+    std::unique_ptr<GameObject> owned = go->DetachFromParent();
+    return;  // `owned` frees the tree here
+  }
+  if (auto* c = dynamic_cast<Component*>(object)) {
+    if (dynamic_cast<Transform*>(c)) return;
+    if (GameObject* owner = c->gameObject()) owner->RemoveComponent(c);
+    return;
+  }
+  // A plain object (an asset) the engine does not own: nothing to free here.
+}
+
+void Engine::FlushDestroyed() {
+  for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
+    std::vector<HandleBase> batch;
+    batch.swap(destroyQueue_);
+    for (auto& h : batch) {
+      if (Object* o = h.GetObject()) DestroyNow(o);
+    }
+  }
+}
+
+void Engine::RunDelayedDestroys() {
+  if (delayedDestroys_.empty()) return;
+  const float now = Time::time();
+  std::vector<DelayedDestroy> due;
+  auto it = std::stable_partition(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                  [now](const DelayedDestroy& d) { return d.due > now; });
+  due.assign(it, delayedDestroys_.end());
+  delayedDestroys_.erase(it, delayedDestroys_.end());
+  for (auto& d : due) {
+    if (Object* o = d.target.GetObject()) ScheduleDestroy(o, 0);
+  }
+}
+
+void Engine::DestroyTree(GameObject* root) { DestroyNow(root); }
+
+void Engine::MoveToDontDestroy(GameObject* root) {
+  if (root->scene() == dontDestroyScene_.get() || root->isTemplate()) return;
+  std::unique_ptr<GameObject> owned = root->DetachFromParent();
+  if (!owned) return;
+  owned->SetSceneOfRoot(dontDestroyScene_.get());
+  dontDestroyScene_->roots().push_back(std::move(owned));
+}
+
+// ---- delayed calls ----
+
+int Engine::AddInvoke(MonoBehaviour* owner, std::function<void()> action, float delay, float repeatRate) {
+  const int id = nextInvokeId_++;
+  invokes_.push_back({Handle<MonoBehaviour>(owner), std::move(action), Time::time() + std::max(0.0f, delay),
+                      repeatRate, id});
+  return id;
+}
+
+void Engine::CancelInvokes(const MonoBehaviour* owner) {
+  for (auto& inv : invokes_) {
+    if (inv.owner.Get() == owner) inv.action = nullptr;
+  }
+}
+
+bool Engine::HasInvokes(const MonoBehaviour* owner) const {
+  return std::any_of(invokes_.begin(), invokes_.end(),
+                     [&](const Invocation& inv) { return inv.action && inv.owner.Get() == owner; });
+}
+
+void Engine::RunInvokes() {
+  const float now = Time::time();
+  const size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!invokes_[i].action || invokes_[i].due > now) continue;
+    MonoBehaviour* owner = invokes_[i].owner.Get();
+    if (!owner || owner->IsMarkedForDestroy()) {
+      invokes_[i].action = nullptr;
+      continue;
+    }
+    auto action = invokes_[i].action;
+    if (invokes_[i].repeatRate > 0) {
+      invokes_[i].due += invokes_[i].repeatRate;
+    } else {
+      invokes_[i].action = nullptr;
+    }
+    SafeCall("Invoke", [&] { action(); });
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invocation& inv) { return !inv.action; }),
+                 invokes_.end());
+}
+
+// ---- application events ----
+
+namespace {
+template <class F>
+void ForEachMono(Engine& e, F&& f) {
+  const auto list = e.behaviours();  // copy: handlers may create or destroy behaviours
+  std::vector<Handle<MonoBehaviour>> monos;
+  for (Behaviour* b : list) {
+    if (auto* m = dynamic_cast<MonoBehaviour*>(b)) monos.emplace_back(m);
+  }
+  for (auto& h : monos) {
+    MonoBehaviour* m = h.Get();
+    if (m && m->isActiveAndEnabled()) f(*m);
+  }
+}
+}  // namespace
+
+void Engine::SendApplicationFocus(bool hasFocus) {
+  ForEachMono(*this, [&](MonoBehaviour& m) { SafeCall("OnApplicationFocus", [&] { m.OnApplicationFocus(hasFocus); }); });
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  ForEachMono(*this, [&](MonoBehaviour& m) { SafeCall("OnApplicationPause", [&] { m.OnApplicationPause(paused); }); });
+}
+
+void Engine::SendApplicationQuit() {
+  ForEachMono(*this, [&](MonoBehaviour& m) { SafeCall("OnApplicationQuit", [&] { m.OnApplicationQuit(); }); });
+}
+
+// ---- scenes ----
+
+std::vector<Scene*> Engine::loadedScenes() { return {activeScene_.get(), dontDestroyScene_.get()}; }
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder, ScenePreparation prepare) {
+  if (!sceneBuilders_.count(name)) sceneOrder_.push_back(name);
+  sceneBuilders_[name] = {std::move(builder), std::move(prepare)};
+}
+
+std::vector<std::string> Engine::SceneNames() const { return sceneOrder_; }
+
+void Engine::RequestLoad(const std::string& name) {
+  if (!HasScene(name)) {
+    Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings", name);
+    return;
+  }
+  pendingLoad_ = name;
+}
+
+AsyncOperation* Engine::RequestLoadAsync(const std::string& name) {
+  if (!HasScene(name)) {
+    Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings", name);
+    return nullptr;
+  }
+  auto op = std::make_unique<AsyncOperation>();
+  op->sceneName = name;
+  op->requestFrame = Time::frameCount();
+  const auto& prepare = sceneBuilders_[name].second;
+  if (prepare) {
+    AsyncOperation* raw = op.get();
+    op->worker = std::thread([prepare, raw] {
+      prepare();
+      raw->prepared = true;
+    });
+  } else {
+    op->prepared = true;
+  }
+  asyncOps_.push_back(std::move(op));
+  return asyncOps_.back().get();
+}
+
+int Engine::AddSceneLoaded(std::function<void(Scene&, LoadSceneMode)> listener) {
+  const int id = nextListenerId_++;
+  sceneLoaded_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Engine::RemoveSceneLoaded(int id) {
+  std::erase_if(sceneLoaded_, [id](const auto& p) { return p.first == id; });
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+  if (!HasScene(name)) {
+    Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings", name);
+    return false;
+  }
+  ReplaceActiveScene(name);
+  return true;
+}
+
+void Engine::ActivatePendingScene() {
+  if (!pendingLoad_.empty()) {
+    std::string name;
+    name.swap(pendingLoad_);
+    ReplaceActiveScene(name);
+  }
+  for (auto& op : asyncOps_) {
+    if (op->isDone()) continue;
+    // Progress shows after a frame has passed, as a background load would.
+    if (op->prepared && Time::frameCount() > op->requestFrame) op->SetProgress(0.9f);
+    if (op->progress() >= 0.9f && op->allowSceneActivation) {
+      if (op->worker.joinable()) op->worker.join();
+      ReplaceActiveScene(op->sceneName);
+      op->SetDone();
+      if (op->completed) op->completed(*op);
+      break;  // one activation per frame
+    }
+  }
+}
+
+void Engine::ReplaceActiveScene(const std::string& name) {
+  for (auto& s : subsystems_) s->OnSceneUnloading(*activeScene_);
+  while (!activeScene_->roots().empty()) DestroyNow(activeScene_->roots().back().get());
+  int index = 0;
+  for (size_t i = 0; i < sceneOrder_.size(); ++i) {
+    if (sceneOrder_[i] == name) index = static_cast<int>(i);
+  }
+  activeScene_ = std::make_unique<Scene>(name, index);
+  {
+    LifecycleHold hold;
+    SafeCall("Scene builder", [&] { sceneBuilders_[name].first(*activeScene_); });
+  }
+  for (auto& s : subsystems_) s->OnSceneLoaded(*activeScene_);
+  auto listeners = sceneLoaded_;
+  for (auto& [id, f] : listeners) SafeCall("sceneLoaded", [&] { f(*activeScene_, LoadSceneMode::Single); });
+}
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+class Behaviour;
+
+// A node of the scene: a name, a tag, a layer, an active flag, a Transform and other components,
+// and the child objects it owns in sibling order.
+class GameObject final : public Object {
+ public:
+  // Creates an active object at the root of the active scene, or under `parent`.
+  static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
+  // Creates the root of a template tree (a prefab) that lives outside every scene: its scripts
+  // never run; Instantiate copies it into the scene. The caller owns it.
+  static std::unique_ptr<GameObject> CreateTemplate(std::string name);
+
+  explicit GameObject(std::string name);
+  ~GameObject() override;
+
+  void SetName(std::string name) override;
+  [[nodiscard]] Transform* transform() const { return transform_; }
+  [[nodiscard]] GameObject* gameObject() { return this; }
+
+  // Components.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  [[nodiscard]] T* GetComponent() const;
+  template <class T>
+  [[nodiscard]] std::vector<T*> GetComponents() const;
+  template <class T>
+  [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  [[nodiscard]] T* GetComponentInParent() const;
+  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Engine side: adopts a component made elsewhere (cloning); runs its lifecycle like AddComponent.
+  Component* AddComponentInstance(std::unique_ptr<Component> component);
+  void RemoveComponent(Component* component);
+
+  // Activation.
+  [[nodiscard]] bool activeSelf() const { return activeSelf_; }
+  [[nodiscard]] bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  [[nodiscard]] const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  [[nodiscard]] int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer & 31; }
+  [[nodiscard]] Scene* scene() const;
+  [[nodiscard]] bool isTemplate() const;
+
+  // The first active object with this name, or at this path of names from a root
+  // ("UICanvas/bg/PopPanel"), in the loaded scenes.
+  [[nodiscard]] static GameObject* Find(std::string_view nameOrPath);
+  [[nodiscard]] static GameObject* FindWithTag(std::string_view tag);
+  [[nodiscard]] static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+  // Calls the handler registered under `method` on every MonoBehaviour of this object.
+  // Returns false (and logs) when none handles it.
+  bool SendMessage(const std::string& method, const std::string& argument = {});
+
+  // Hierarchy, owned here; Transform presents it.
+  [[nodiscard]] GameObject* parent() const { return parent_; }
+  [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+
+  // Engine side.
+  void SetSceneOfRoot(Scene* scene) { scene_ = scene; }
+  std::unique_ptr<GameObject> DetachFromParent();
+  void AttachChild(std::unique_ptr<GameObject> child, int index = -1);
+  std::vector<std::unique_ptr<GameObject>>& mutableChildren() { return children_; }
+  void ReplaceTransform(std::unique_ptr<Transform> transform);
+  void SetTemplateRoot(bool isTemplate) { templateRoot_ = isTemplate; }
+  // Calls RefreshLifecycle on every behaviour below and including this object.
+  void RefreshLifecycleTree();
+  void ForEachInTree(const std::function<void(GameObject&)>& f);
+
+ private:
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+  Component* Attach(std::unique_ptr<Component> component);
+  void NotifyDeactivated(bool wasActive);
+
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  Transform* transform_ = nullptr;
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;  // set on root objects only
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool templateRoot_ = false;
+};
+
+// ---- templates ----
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+  if constexpr (sizeof...(Args) == 0 && std::is_default_constructible_v<T>) {
+    ComponentRegistry::Register<T>();
+  }
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = c.get();
+  if constexpr (std::is_base_of_v<Transform, T>) {
+    // A specialised transform (RectTransform) takes the place of the plain one.
+    ReplaceTransform(std::move(c));
+    return raw;
+  } else {
+    Attach(std::move(c));
+    return raw;
+  }
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (const auto& c : components_) {
+    if (c->IsMarkedForDestroy()) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (const auto& c : components_) {
+    if (c->IsMarkedForDestroy()) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+  if (!includeInactive && !activeInHierarchy() && !isTemplate()) return;
+  if (!includeInactive && !activeSelf_) return;
+  for (const auto& c : components_) {
+    if (c->IsMarkedForDestroy()) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      out.push_back(t);
+      if (firstOnly) return;
+    }
+  }
+  for (const auto& child : children_) {
+    child->CollectInChildren(out, includeInactive, firstOnly);
+    if (firstOnly && !out.empty()) return;
+  }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  CollectInChildren(out, includeInactive, true);
+  return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  CollectInChildren(out, includeInactive, false);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* g = this; g; g = g->parent_) {
+    if (T* t = g->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+  return gameObject_ ? gameObject_->GetComponentInParent<T>() : nullptr;
+}
+
+}  // namespace engine
