@@ -1,0 +1,30 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+
+namespace {
+
+class Spinner final : public engine::MonoBehaviour {
+ public:
+  void Update() override { transform()->Rotate(engine::Vector3::up(), 90.0f * 0.016f); }
+};
+
+// One frame of the engine with N active behaviours that each touch their transform.
+void BM_TickWithBehaviours(benchmark::State& state) {
+  engine::Engine engine;
+  const int n = static_cast<int>(state.range(0));
+  engine::GameObject* root = engine::GameObject::Create("Root");
+  for (int i = 0; i < n; ++i) {
+    engine::GameObject::Create("Spinner", root->transform())->AddComponent<Spinner>();
+  }
+  engine.Step(2);
+  for (auto _ : state) engine.Step(1);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TickWithBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
