@@ -1,0 +1,443 @@
+#include "app/Automation.h"
+
+#include <functional>
+
+#include "BuildSettings.h"
+#include "app/FieldJson.h"
+#include "app/ObjectPaths.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
+#include "engine/time/Time.h"
+
+namespace automation {
+
+using engine::GameObject;
+
+namespace {
+
+Json Vec(const engine::Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+
+std::vector<std::string> ComponentNames(const GameObject& go) {
+  std::vector<std::string> names;
+  for (const auto& c : go.components()) {
+    if (!c->IsMarkedForDestroy()) names.push_back(c->TypeName());
+  }
+  return names;
+}
+
+// The named field of a component, through its Reflect description.
+const engine::CollectedField* FindField(const engine::FieldCollector& fields, const std::string& name) {
+  for (const auto& f : fields.fields) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
+bool ReadVec3(const Json& v, engine::Vector3& out) {
+  if (!v.is_array() || v.size() != 3) return false;
+  for (const auto& e : v) {
+    if (!e.is_number()) return false;
+  }
+  out = engine::Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+  return true;
+}
+
+}  // namespace
+
+Automation::Automation(std::ostream& out) : out_(out) { RegisterBuiltins(); }
+
+void Automation::Feed(std::string line) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(line));
+  }
+  cv_.notify_all();
+}
+
+void Automation::EndOfInput() {
+  {
+    std::lock_guard lock(mutex_);
+    inputEnded_ = true;
+  }
+  cv_.notify_all();
+}
+
+void Automation::WaitForWork() {
+  std::unique_lock lock(mutex_);
+  cv_.wait(lock, [&] { return pending_ || !queue_.empty() || inputEnded_ || quitRequested_; });
+}
+
+bool Automation::Busy() const {
+  std::lock_guard lock(mutex_);
+  return pending_ || !queue_.empty();
+}
+
+bool Automation::InputEnded() const {
+  std::lock_guard lock(mutex_);
+  return inputEnded_;
+}
+
+void Automation::Register(const std::string& command, Handler handler) { handlers_[command] = std::move(handler); }
+
+void Automation::AddStateProvider(std::function<void(Json&)> provider) {
+  stateProviders_.push_back(std::move(provider));
+}
+
+void Automation::SetObjectDescriber(std::function<void(GameObject&, Json&)> describer) {
+  describer_ = std::move(describer);
+}
+
+void Automation::SetTextOf(std::function<std::optional<std::string>(GameObject&)> textOf) {
+  textOf_ = std::move(textOf);
+}
+
+void Automation::OnAutomation() {
+  if (pending_) {
+    std::optional<Result> done = pending_();
+    if (!done) return;
+    pending_ = nullptr;
+    Reply(pendingId_, *done);
+    return;
+  }
+  std::string line;
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) return;
+    line = std::move(queue_.front());
+    queue_.pop_front();
+  }
+  Handle(line);
+}
+
+void Automation::Handle(const std::string& line) {
+  if (line.find_first_not_of(" \t\r") == std::string::npos) return;
+  Json req = Json::parse(line, nullptr, false);
+  if (req.is_discarded() || !req.is_object()) {
+    Reply(nullptr, Result::Fail("badRequest", "the line is not a JSON object"));
+    return;
+  }
+  const Json id = req.contains("id") ? req["id"] : Json(nullptr);
+  if (!req.contains("cmd") || !req["cmd"].is_string()) {
+    Reply(id, Result::Fail("badRequest", "missing \"cmd\""));
+    return;
+  }
+  const Json args = req.contains("args") ? req["args"] : Json::object();
+  if (!args.is_object()) {
+    Reply(id, Result::Fail("badRequest", "\"args\" must be an object"));
+    return;
+  }
+  auto it = handlers_.find(req["cmd"].get<std::string>());
+  if (it == handlers_.end()) {
+    Reply(id, Result::Fail("badRequest", "unknown command \"" + req["cmd"].get<std::string>() + "\""));
+    return;
+  }
+  Result r = [&] {
+    try {
+      return it->second(args);
+    } catch (const std::exception& e) {
+      // A malformed argument the handler did not expect must not take the game down.
+      return Result::Fail("badRequest", e.what());
+    }
+  }();
+  if (r.pending) {
+    pendingId_ = id;
+    pending_ = std::move(r.pending);
+    return;
+  }
+  Reply(id, r);
+}
+
+void Automation::Reply(const Json& id, const Result& r) {
+  Json reply;
+  reply["id"] = id;
+  if (r.error) {
+    reply["ok"] = false;
+    reply["error"] = Json{{"code", r.error->code}, {"message", r.error->message}};
+  } else {
+    reply["frame"] = engine::Time::frameCount();
+    reply["ok"] = true;
+    reply["data"] = r.data;
+  }
+  out_ << reply.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  out_.flush();
+}
+
+void Automation::RegisterBuiltins() {
+  Register("hello", [](const Json&) {
+    return Result::Ok(Json{{"name", "tarnwick"},
+                           {"version", tw::settings::kVersion},
+                           {"protocol", 1},
+                           {"scene", engine::Engine::Current().activeScene().name()}});
+  });
+  Register("find", [this](const Json& a) { return Find(a); });
+  Register("tree", [this](const Json& a) { return Tree(a); });
+  Register("get", [this](const Json& a) { return Get(a); });
+  Register("set", [this](const Json& a) { return Set(a); });
+  Register("step", [this](const Json& a) { return Step(a); });
+  Register("waitFor", [this](const Json& a) { return WaitFor(a); });
+  Register("state", [this](const Json& a) { return State(a); });
+  Register("app", [this](const Json& a) { return App(a); });
+  Register("timeScale", [](const Json& a) {
+    if (!a.contains("value") || !a["value"].is_number() || a["value"].get<double>() < 0) {
+      return Result::Fail("badRequest", "timeScale needs a \"value\" ≥ 0");
+    }
+    engine::Time::SetTimeScale(a["value"].get<float>());
+    return Result::Ok(Json{{"timeScale", engine::Time::timeScale()}});
+  });
+  Register("quit", [this](const Json&) {
+    quitRequested_ = true;
+    cv_.notify_all();
+    return Result::Ok();
+  });
+}
+
+Result Automation::Find(const Json& a) {
+  const bool includeInactive = a.value("includeInactive", true);
+  std::vector<GameObject*> hits;
+  if (a.contains("path")) {
+    if (GameObject* g = Resolve(a["path"].get<std::string>())) hits.push_back(g);
+  } else {
+    for (GameObject* g : AllObjects()) hits.push_back(g);
+  }
+  Json list = Json::array();
+  for (GameObject* g : hits) {
+    if (!includeInactive && !g->activeInHierarchy()) continue;
+    if (a.contains("name") && g->name() != a["name"].get<std::string>()) continue;
+    if (a.contains("tag") && g->tag() != a["tag"].get<std::string>()) continue;
+    if (a.contains("component")) {
+      const auto names = ComponentNames(*g);
+      if (std::find(names.begin(), names.end(), a["component"].get<std::string>()) == names.end()) continue;
+    }
+    std::optional<std::string> text;
+    if (textOf_) text = textOf_(*g);
+    if (a.contains("text") && (!text || text->find(a["text"].get<std::string>()) == std::string::npos)) continue;
+    Json o;
+    o["path"] = PathOf(g);
+    o["id"] = g->GetInstanceID();
+    o["name"] = g->name();
+    o["active"] = g->activeSelf();
+    o["activeInHierarchy"] = g->activeInHierarchy();
+    o["tag"] = g->tag();
+    o["layer"] = g->layer();
+    o["position"] = Vec(g->transform()->position());
+    o["components"] = ComponentNames(*g);
+    if (text) o["text"] = *text;
+    if (describer_) describer_(*g, o);
+    list.push_back(std::move(o));
+    if (list.size() >= static_cast<size_t>(a.value("limit", 500))) break;
+  }
+  return Result::Ok(Json{{"objects", list}});
+}
+
+Result Automation::Tree(const Json& a) {
+  const int maxDepth = a.value("depth", 64);
+  std::function<Json(GameObject&, int)> node = [&](GameObject& g, int depth) {
+    Json n{{"name", g.name()}, {"active", g.activeSelf()}, {"components", ComponentNames(g)}};
+    if (depth < maxDepth && !g.children().empty()) {
+      Json kids = Json::array();
+      for (const auto& c : g.children()) {
+        if (!c->IsMarkedForDestroy()) kids.push_back(node(*c, depth + 1));
+      }
+      n["children"] = kids;
+    }
+    return n;
+  };
+  Json roots = Json::array();
+  if (a.contains("path")) {
+    GameObject* g = Resolve(a["path"].get<std::string>());
+    if (!g) return Result::Fail("objectNotFound", "no object at '" + a["path"].get<std::string>() + "'");
+    roots.push_back(node(*g, 0));
+  } else {
+    for (engine::Scene* s : engine::Engine::Current().loadedScenes()) {
+      Json scene{{"scene", s->name()}, {"roots", Json::array()}};
+      for (const auto& r : s->roots()) {
+        if (!r->IsMarkedForDestroy()) scene["roots"].push_back(node(*r, 0));
+      }
+      roots.push_back(scene);
+    }
+  }
+  return Result::Ok(Json{{"tree", roots}});
+}
+
+Result Automation::Get(const Json& a) {
+  if (!a.contains("path") || !a["path"].is_string()) return Result::Fail("badRequest", "get needs a \"path\"");
+  GameObject* g = Resolve(a["path"].get<std::string>());
+  if (!g) return Result::Fail("objectNotFound", "no object at '" + a["path"].get<std::string>() + "'");
+  const std::string property = a.value("property", std::string());
+  if (!a.contains("component")) {
+    Json o{{"name", g->name()},
+           {"active", g->activeSelf()},
+           {"activeInHierarchy", g->activeInHierarchy()},
+           {"tag", g->tag()},
+           {"layer", g->layer()},
+           {"position", Vec(g->transform()->position())},
+           {"localPosition", Vec(g->transform()->localPosition())},
+           {"eulerAngles", Vec(g->transform()->eulerAngles())},
+           {"localEulerAngles", Vec(g->transform()->localEulerAngles())},
+           {"localScale", Vec(g->transform()->localScale())},
+           {"childCount", g->transform()->childCount()}};
+    if (property.empty()) return Result::Ok(o);
+    if (!o.contains(property)) return Result::Fail("propertyNotFound", "objects have no property '" + property + "'");
+    return Result::Ok(Json{{property, o[property]}});
+  }
+  const std::string type = a["component"].get<std::string>();
+  engine::Component* c = FindComponent(g, type);
+  if (!c) return Result::Fail("componentNotFound", "'" + PathOf(g) + "' has no " + type);
+  engine::FieldCollector fields;
+  c->Reflect(fields);
+  if (!property.empty()) {
+    const engine::CollectedField* f = FindField(fields, property);
+    if (!f) return Result::Fail("propertyNotFound", type + " has no property '" + property + "'");
+    return Result::Ok(Json{{property, FieldToJson(f->ref)}});
+  }
+  Json o = Json::object();
+  for (const auto& f : fields.fields) o[f.name] = FieldToJson(f.ref);
+  return Result::Ok(o);
+}
+
+Result Automation::Set(const Json& a) {
+  if (!a.contains("path") || !a["path"].is_string()) return Result::Fail("badRequest", "set needs a \"path\"");
+  if (!a.contains("property") || !a["property"].is_string() || !a.contains("value")) {
+    return Result::Fail("badRequest", "set needs a \"property\" and a \"value\"");
+  }
+  GameObject* g = Resolve(a["path"].get<std::string>());
+  if (!g) return Result::Fail("objectNotFound", "no object at '" + a["path"].get<std::string>() + "'");
+  const std::string property = a["property"].get<std::string>();
+  const Json& value = a["value"];
+  if (!a.contains("component")) {
+    engine::Vector3 v;
+    if (property == "active" && value.is_boolean()) {
+      g->SetActive(value.get<bool>());
+    } else if (property == "position" && ReadVec3(value, v)) {
+      g->transform()->SetPosition(v);
+    } else if (property == "localPosition" && ReadVec3(value, v)) {
+      g->transform()->SetLocalPosition(v);
+    } else if (property == "eulerAngles" && ReadVec3(value, v)) {
+      g->transform()->SetEulerAngles(v);
+    } else if (property == "localEulerAngles" && ReadVec3(value, v)) {
+      g->transform()->SetLocalEulerAngles(v);
+    } else if (property == "localScale" && ReadVec3(value, v)) {
+      g->transform()->SetLocalScale(v);
+    } else if (property == "tag" && value.is_string()) {
+      g->SetTag(value.get<std::string>());
+    } else if (property == "layer" && value.is_number_integer()) {
+      g->SetLayer(value.get<int>());
+    } else if (property == "name" && value.is_string()) {
+      g->SetName(value.get<std::string>());
+    } else {
+      return Result::Fail("propertyNotFound", "objects have no settable property '" + property + "' of that type");
+    }
+    return Result::Ok();
+  }
+  const std::string type = a["component"].get<std::string>();
+  engine::Component* c = FindComponent(g, type);
+  if (!c) return Result::Fail("componentNotFound", "'" + PathOf(g) + "' has no " + type);
+  engine::FieldCollector fields;
+  c->Reflect(fields);
+  const engine::CollectedField* f = FindField(fields, property);
+  if (!f) return Result::Fail("propertyNotFound", type + " has no property '" + property + "'");
+  if (property == "enabled" && value.is_boolean()) {
+    // Through the setter, so OnEnable/OnDisable run.
+    if (auto* b = dynamic_cast<engine::Behaviour*>(c)) {
+      b->SetEnabled(value.get<bool>());
+      return Result::Ok();
+    }
+  }
+  if (auto err = FieldFromJson(f->ref, value)) return Result::Fail("badRequest", property + ": " + *err);
+  return Result::Ok();
+}
+
+Result Automation::Step(const Json& a) {
+  int frames = 1;
+  if (a.contains("seconds")) {
+    if (!a["seconds"].is_number() || a["seconds"].get<double>() < 0) {
+      return Result::Fail("badRequest", "\"seconds\" must be a number ≥ 0");
+    }
+    const double step = engine::Engine::Current().frameStep() > 0 ? engine::Engine::Current().frameStep() : 1.0 / 60;
+    frames = static_cast<int>(a["seconds"].get<double>() / step + 0.5);
+  } else if (a.contains("frames")) {
+    if (!a["frames"].is_number_integer() || a["frames"].get<int>() < 0) {
+      return Result::Fail("badRequest", "\"frames\" must be an integer ≥ 0");
+    }
+    frames = a["frames"].get<int>();
+  }
+  if (frames == 0) return Result::Ok(Json{{"frames", 0}});
+  // This frame counts as the first; the reply comes at the automation point of the last.
+  auto left = std::make_shared<int>(frames - 1);
+  const int total = frames;
+  if (*left == 0) return Result::Ok(Json{{"frames", total}});
+  return Result::Later([left, total]() -> std::optional<Result> {
+    if (--*left > 0) return std::nullopt;
+    return Result::Ok(Json{{"frames", total}});
+  });
+}
+
+Result Automation::WaitFor(const Json& a) {
+  if (!a.contains("path") || !a["path"].is_string()) return Result::Fail("badRequest", "waitFor needs a \"path\"");
+  const std::string path = a["path"].get<std::string>();
+  const std::string until = a.value("state", std::string(a.contains("property") ? "property" : "present"));
+  const int limit = a.value("frames", 600);
+  if (until != "present" && until != "absent" && until != "active" && until != "inactive" && until != "property") {
+    return Result::Fail("badRequest", "unknown state '" + until + "'");
+  }
+  Json cond = a;
+  auto check = [this, path, until, cond]() -> bool {
+    GameObject* g = Resolve(path);
+    if (until == "present") return g != nullptr;
+    if (until == "absent") return g == nullptr;
+    if (until == "active") return g && g->activeInHierarchy();
+    if (until == "inactive") return g && !g->activeInHierarchy();
+    Json getArgs{{"path", path}, {"property", cond.value("property", "")}};
+    if (cond.contains("component")) getArgs["component"] = cond["component"];
+    Result r = Get(getArgs);
+    if (r.error || !r.data.contains(cond["property"].get<std::string>())) return false;
+    const Json& v = r.data[cond["property"].get<std::string>()];
+    if (cond.contains("equals")) return v == cond["equals"];
+    if (cond.contains("greaterThan")) return v.is_number() && v.get<double>() > cond["greaterThan"].get<double>();
+    if (cond.contains("lessThan")) return v.is_number() && v.get<double>() < cond["lessThan"].get<double>();
+    return !v.is_null() && v != false;
+  };
+  if (check()) return Result::Ok(Json{{"frames", 0}});
+  auto waited = std::make_shared<int>(0);
+  return Result::Later([check, waited, limit, path, until]() -> std::optional<Result> {
+    ++*waited;
+    if (check()) return Result::Ok(Json{{"frames", *waited}});
+    if (*waited >= limit) {
+      return Result::Fail("timeout", "'" + path + "' not " + until + " after " + std::to_string(limit) + " frames");
+    }
+    return std::nullopt;
+  });
+}
+
+Result Automation::State(const Json&) {
+  Json s;
+  s["frame"] = engine::Time::frameCount();
+  s["time"] = engine::Time::time();
+  s["unscaledTime"] = engine::Time::unscaledTime();
+  s["timeScale"] = engine::Time::timeScale();
+  s["scene"] = engine::Engine::Current().activeScene().name();
+  for (auto& p : stateProviders_) p(s);
+  return Result::Ok(s);
+}
+
+Result Automation::App(const Json& a) {
+  const std::string event = a.value("event", std::string());
+  engine::Engine& e = engine::Engine::Current();
+  if (event == "focus" && a.contains("value") && a["value"].is_boolean()) {
+    e.SendApplicationFocus(a["value"].get<bool>());
+  } else if (event == "pause" && a.contains("value") && a["value"].is_boolean()) {
+    e.SendApplicationPause(a["value"].get<bool>());
+  } else if (event == "quit") {
+    e.SendApplicationQuit();
+    quitRequested_ = true;
+    cv_.notify_all();
+  } else {
+    return Result::Fail("badRequest", "app needs \"event\": focus|pause (with a boolean \"value\") or quit");
+  }
+  return Result::Ok();
+}
+
+}  // namespace automation

@@ -1,0 +1,44 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "BuildSettings.h"
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+  CLI::App app{"Tarnwick, a first-person hunting and target-shooting game", "tarnwick"};
+  app.set_version_flag("--version", std::string("tarnwick ") + tw::settings::kVersion);
+  app.add_flag("--headless", o.headless, "No window and no sound device; a fixed 1/60 s step");
+  app.add_option("--data-dir", o.dataDir, "Folder for the profile, preferences and logs");
+  app.add_option("--assets", o.assetsDir, "Folder of the game's assets (found by itself otherwise)");
+  app.add_option("--seed", o.seed, "Seed of every random draw (with --headless the run is reproducible)");
+  app.add_option("--config", o.configFile, "Configuration text used in place of the shipped one")
+      ->check(CLI::ExistingFile);
+  app.add_option("--width", o.width, "Window or screenshot width in pixels")->check(CLI::Range(64, 16384));
+  app.add_option("--height", o.height, "Window or screenshot height in pixels")->check(CLI::Range(64, 16384));
+  app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+  app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
+  app.add_option("--scene", o.scene, "Start in the named scene");
+  app.add_option("--deeplink", o.deeplinks, "Deliver this deep link as the deep-link plug-in would");
+  app.add_option("--script", o.script, "Automation requests from this file, or - for standard input");
+  app.add_option("--log-level", o.logLevel, "Lowest log level written: info, warn or error")
+      ->check(CLI::IsMember({"info", "warn", "error"}));
+  app.add_option("--autoplay", o.autoplay, "Play this many levels by itself, then quit")
+      ->check(CLI::NonNegativeNumber);
+  app.add_flag("--bench", o.bench, "Measure simulation and rendering speed, start-up time and memory");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << "\n";
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "tarnwick: " << e.what() << "\n" << "Try --help for the options.\n";
+    return 2;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <thread>
+
+#include "app/Options.h"
+
+namespace automation {
+class Automation;
+}
+
+// The tarnwick program: sets up the engine, its backends and the game, runs the frame loop and
+// shuts down cleanly.
+class Program final {
+ public:
+  explicit Program(Options options);
+  ~Program();
+  int Run();
+
+ private:
+  bool SetUpFolders();
+  void SetUpLog();
+  void StartScript();
+  [[nodiscard]] bool ShouldStop(int framesRun) const;
+
+  Options options_;
+  automation::Automation* automation_ = nullptr;  // owned by the engine as a subsystem
+  std::thread scriptReader_;
+};
