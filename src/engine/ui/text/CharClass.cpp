@@ -1,0 +1,68 @@
+#include "engine/ui/text/CharClass.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace engine {
+namespace {
+
+bool In(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
+
+template <std::size_t N>
+bool OneOf(char32_t c, const char32_t (&set)[N]) {
+  return std::find(std::begin(set), std::end(set), c) != std::end(set);
+}
+
+}  // namespace
+
+bool IsCjkFontChar(char32_t c) {
+  return In(c, 0x1100, 0x11FF)      // Hangul Jamo
+         || In(c, 0x2E80, 0x2FDF)   // CJK and Kangxi radicals
+         || In(c, 0x2FF0, 0x303F)   // ideographic description, CJK symbols and punctuation
+         || In(c, 0x3040, 0x31FF)   // kana, Bopomofo, Hangul compatibility Jamo, kanbun
+         || In(c, 0x3200, 0x4DBF)   // enclosed, compatibility, extension A
+         || In(c, 0x4E00, 0x9FFF)   // unified ideographs
+         || In(c, 0xA960, 0xA97F)   // Hangul Jamo extended A
+         || In(c, 0xAC00, 0xD7FF)   // Hangul syllables, Jamo extended B
+         || In(c, 0xF900, 0xFAFF)   // compatibility ideographs
+         || In(c, 0xFE30, 0xFE4F)   // CJK compatibility forms
+         || In(c, 0xFF00, 0xFFEF)   // half-width and full-width forms
+         || In(c, 0x20000, 0x3FFFF);  // supplementary ideographic planes
+}
+
+bool IsIdeographicBreakChar(char32_t c) {
+  return In(c, 0x2E80, 0x2FDF) || In(c, 0x3001, 0x303F) || In(c, 0x3040, 0x31FF) || In(c, 0x3200, 0x4DBF) ||
+         In(c, 0x4E00, 0x9FFF) || In(c, 0xAC00, 0xD7A3) || In(c, 0xF900, 0xFAFF) || In(c, 0xFE30, 0xFE4F) ||
+         In(c, 0xFF01, 0xFF60) || In(c, 0xFFE0, 0xFFE6) || In(c, 0x20000, 0x3FFFF);
+}
+
+bool IsBreakSpace(char32_t c) {
+  // No-break space (U+00A0), figure space (U+2007) and narrow no-break space (U+202F) are left out on purpose.
+  return c == 0x20 || c == 0x09 || c == 0x1680 || In(c, 0x2000, 0x2006) || In(c, 0x2008, 0x200A) || c == 0x205F ||
+         c == 0x3000;
+}
+
+bool IsProhibitedAtLineStart(char32_t c) {
+  static constexpr char32_t kSet[] = {
+      '!', ')', ',', '.', ':', ';', '?', ']', '}', '%', 0x00BB, 0x2019, 0x201D, 0x2026, 0x2030,
+      0x3001, 0x3002, 0x3005, 0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019, 0x301B,
+      0x301E, 0x301F, 0x303B, 0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087,
+      0x308E, 0x3095, 0x3096, 0x309B, 0x309C, 0x309D, 0x309E, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9,
+      0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0x30FB, 0x30FC, 0x30FD, 0x30FE, 0x31F0,
+      0x31F1, 0x31F2, 0x31F3, 0x31F4, 0x31F5, 0x31F6, 0x31F7, 0x31F8, 0x31F9, 0x31FA, 0x31FB, 0x31FC,
+      0x31FD, 0x31FE, 0x31FF, 0xFE50, 0xFE51, 0xFE52, 0xFE54, 0xFE55, 0xFE56, 0xFE57, 0xFF01, 0xFF05,
+      0xFF09, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF3D, 0xFF5D, 0xFF60, 0xFF61, 0xFF63, 0xFF64,
+      0xFF65, 0xFF9E, 0xFF9F};
+  return OneOf(c, kSet);
+}
+
+bool IsProhibitedAtLineEnd(char32_t c) {
+  static constexpr char32_t kSet[] = {'(', '[', '{', 0x00AB, 0x2018, 0x201C, 0x3008, 0x300A, 0x300C,
+                                      0x300E, 0x3010, 0x3014, 0x3016, 0x3018, 0x301A, 0x301D, 0xFF08,
+                                      0xFF3B, 0xFF5B, 0xFF5F, 0xFF62};
+  return OneOf(c, kSet);
+}
+
+bool IsLineSeparator(char32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
+
+}  // namespace engine
