@@ -454,7 +454,9 @@ void Engine::ReplaceActiveScene(const std::string& name) {
   }
   for (auto& s : subsystems_) s->OnSceneLoaded(*activeScene_);
   auto listeners = sceneLoaded_;
-  for (auto& [id, f] : listeners) SafeCall("sceneLoaded", [&] { f(*activeScene_, LoadSceneMode::Single); });
+  for (auto& entry : listeners) {
+    SafeCall("sceneLoaded", [&] { entry.second(*activeScene_, LoadSceneMode::Single); });
+  }
 }
 
 }  // namespace engine
