@@ -210,16 +210,31 @@ void ForEachActive(GameObject& go, F&& f) {
 GameObject* GameObject::Find(std::string_view path) {
   Engine& e = Engine::Current();
   if (path.find('/') != std::string_view::npos) {
-    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    // "/A/B" starts at a root; "A/B" matches an active object A anywhere with a child path B.
+    const bool fromRoot = path.front() == '/';
+    if (fromRoot) path.remove_prefix(1);
     const size_t slash = path.find('/');
-    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view first = path.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    GameObject* hit = nullptr;
+    auto tryStart = [&](GameObject& g) {
+      if (hit || g.name() != first || !g.activeInHierarchy()) return;
+      if (rest.empty()) {
+        hit = &g;
+        return;
+      }
+      Transform* t = g.transform()->Find(rest);
+      if (t && t->gameObject()->activeInHierarchy()) hit = t->gameObject();
+    };
     for (Scene* s : e.loadedScenes()) {
       for (const auto& root : s->roots()) {
-        if (root->name() != rootName || !root->activeSelf() || root->IsMarkedForDestroy()) continue;
-        if (rest.empty()) return root.get();
-        Transform* t = root->transform()->Find(rest);
-        if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+        if (root->IsMarkedForDestroy()) continue;
+        if (fromRoot) {
+          tryStart(*root);
+        } else {
+          ForEachActive(*root, tryStart);
+        }
+        if (hit) return hit;
       }
     }
     return nullptr;

@@ -62,8 +62,8 @@ class GameObject final : public Object {
   [[nodiscard]] Scene* scene() const;
   [[nodiscard]] bool isTemplate() const;
 
-  // The first active object with this name, or at this path of names from a root
-  // ("UICanvas/bg/PopPanel"), in the loaded scenes.
+  // The first active object with this name, or at this path of names ("UICanvas/bg/PopPanel",
+  // starting at any object; "/UICanvas/..." starts at a root), in the loaded scenes.
   [[nodiscard]] static GameObject* Find(std::string_view nameOrPath);
   [[nodiscard]] static GameObject* FindWithTag(std::string_view tag);
   [[nodiscard]] static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);

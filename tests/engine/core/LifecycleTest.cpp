@@ -209,6 +209,9 @@ TEST_F(LifecycleTest, FindByNamePathTagAndType) {
   pop->SetTag("Player");
   Make("r", pop->transform());
   EXPECT_EQ(GameObject::Find("UICanvas/bg/PopPanel"), pop);
+  EXPECT_EQ(GameObject::Find("/UICanvas/bg/PopPanel"), pop);
+  EXPECT_EQ(GameObject::Find("bg/PopPanel"), pop) << "a relative path may start below a root";
+  EXPECT_EQ(GameObject::Find("/bg/PopPanel"), nullptr) << "a leading slash starts at a root";
   EXPECT_EQ(GameObject::Find("PopPanel"), pop);
   EXPECT_EQ(GameObject::Find("UICanvas/nothing"), nullptr);
   EXPECT_EQ(canvas->transform()->Find("bg/PopPanel"), pop->transform());
