@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <string>
+
+#include "engine/platform/Texture2D.h"
+
+using engine::Color;
+using engine::Color32;
+using engine::Texture2D;
+using engine::TextureWrapMode;
+
+namespace {
+
+std::string BigEndian32(uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+
+}  // namespace
+
+TEST(Texture2D, PngRoundTripKeepsPixelsAndOrientation) {
+  Texture2D tex(3, 2);
+  const Color32 bottomLeft(255, 0, 0, 255), topLeft(0, 255, 0, 128), topRight(0, 0, 255, 255);
+  tex.SetPixel32(0, 0, bottomLeft);
+  tex.SetPixel32(0, 1, topLeft);
+  tex.SetPixel32(2, 1, topRight);
+  const std::string png = tex.EncodeToPNG();
+  ASSERT_FALSE(png.empty());
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+
+  // In the file the top row comes first.
+  int w = 0, h = 0, n = 0;
+  stbi_uc* raw = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                                       static_cast<int>(png.size()), &w, &h, &n, 4);
+  ASSERT_NE(raw, nullptr);
+  EXPECT_EQ(w, 3);
+  EXPECT_EQ(h, 2);
+  EXPECT_EQ(Color32(raw[0], raw[1], raw[2], raw[3]), topLeft);
+  EXPECT_EQ(Color32(raw[8], raw[9], raw[10], raw[11]), topRight);
+  EXPECT_EQ(Color32(raw[12], raw[13], raw[14], raw[15]), bottomLeft);
+  stbi_image_free(raw);
+
+  Texture2D loaded(100, 100);
+  const uint64_t before = loaded.version();
+  ASSERT_TRUE(loaded.LoadImage(png));
+  EXPECT_EQ(loaded.width(), 3);
+  EXPECT_EQ(loaded.height(), 2);
+  EXPECT_EQ(loaded.GetPixels32(), tex.GetPixels32());
+  EXPECT_GT(loaded.version(), before);
+}
+
+TEST(Texture2D, LoadsJpeg) {
+  std::string rgb;
+  for (int i = 0; i < 16 * 8; ++i) rgb += std::string{char(200), char(40), char(40)};
+  std::string jpeg;
+  auto sink = [](void* ctx, void* data, int size) {
+    static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+  };
+  ASSERT_TRUE(stbi_write_jpg_to_func(sink, &jpeg, 16, 8, 3, rgb.data(), 95));
+  Texture2D tex;
+  std::string error;
+  ASSERT_TRUE(tex.LoadImage(jpeg, &error)) << error;
+  EXPECT_EQ(tex.width(), 16);
+  EXPECT_EQ(tex.height(), 8);
+  const Color32 c = tex.GetPixel32(5, 5);
+  EXPECT_NEAR(c.r, 200, 6);
+  EXPECT_NEAR(c.g, 40, 6);
+  EXPECT_EQ(c.a, 255);
+}
+
+TEST(Texture2D, BadImageDataLeavesTheTextureAlone) {
+  Texture2D good(2, 2);
+  const std::string png = good.EncodeToPNG();
+  // A header claiming a 100000 × 100000 image.
+  std::string ihdr =
+      "IHDR" + BigEndian32(100000) + BigEndian32(100000) + std::string("\x08\x06\x00\x00\x00", 5);
+  const std::string huge = std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian32(13) + ihdr + BigEndian32(0);
+  const std::string cases[] = {"",
+                               "not an image",
+                               png.substr(0, png.size() / 2),
+                               png.substr(0, 20),
+                               huge,
+                               std::string("GIF89a\x01\x00\x01\x00", 10)};
+  for (const std::string& bytes : cases) {
+    Texture2D tex(4, 4);
+    tex.SetPixel32(1, 1, Color32(9, 9, 9, 9));
+    const uint64_t version = tex.version();
+    std::string error;
+    EXPECT_FALSE(tex.LoadImage(bytes, &error)) << bytes.size();
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(tex.width(), 4);
+    EXPECT_EQ(tex.GetPixel32(1, 1), Color32(9, 9, 9, 9));
+    EXPECT_EQ(tex.version(), version);
+  }
+}
+
+TEST(Texture2D, PixelAccessAndWrapModes) {
+  Texture2D tex(2, 2);
+  tex.SetPixels({Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1), Color(1, 1, 1, 0)});
+  EXPECT_EQ(tex.GetPixel(1, 0), Color(0, 1, 0, 1));
+  EXPECT_EQ(tex.GetPixel(0, 1), Color(0, 0, 1, 1));
+  tex.wrapMode = TextureWrapMode::Repeat;
+  EXPECT_EQ(tex.GetPixel(2, 0), Color(1, 0, 0, 1));
+  EXPECT_EQ(tex.GetPixel(-1, 0), Color(0, 1, 0, 1));
+  tex.wrapMode = TextureWrapMode::Clamp;
+  EXPECT_EQ(tex.GetPixel(5, -3), Color(0, 1, 0, 1));
+  EXPECT_EQ(tex.GetPixelBilinear(0.5f, 0.5f), Color(0.5f, 0.5f, 0.5f, 0.75f));
+
+  EXPECT_FALSE(tex.SetPixels32(std::vector<Color32>(3)));
+  EXPECT_FALSE(tex.LoadRawTextureData("short"));
+  EXPECT_TRUE(tex.LoadRawTextureData(std::string(16, '\x7f')));
+  EXPECT_EQ(tex.GetRawTextureData()[5], 0x7f);
+  const uint64_t v = tex.version();
+  tex.Apply();
+  EXPECT_EQ(tex.version(), v + 1);
+  EXPECT_TRUE(tex.Reinitialize(8, 4));
+  EXPECT_EQ(tex.GetPixels32().size(), 32u);
+  EXPECT_FALSE(tex.Reinitialize(0, 4));
+}
