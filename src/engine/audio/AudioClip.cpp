@@ -1,0 +1,75 @@
+#include "engine/audio/AudioClip.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace engine {
+namespace {
+
+// Keyed by the file a path resolved to, so a changed assets root never serves a stale clip.
+// The object registry is touched first so that it outlives this map at exit.
+std::map<std::string, std::unique_ptr<AudioClip>>& Cache() {
+  static std::map<std::string, std::unique_ptr<AudioClip>> cache =
+      ((void)Object::LiveObjectCount(), std::map<std::string, std::unique_ptr<AudioClip>>{});
+  return cache;
+}
+
+// The clip's name is the last part of its resource path, as the engine names loaded assets.
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, PcmData pcm) : Object(std::move(name)), pcm_(std::move(pcm)) {
+  if (pcm_.channels < 1) pcm_.channels = 1;
+  // A trailing partial frame would make the frame count lie.
+  pcm_.samples.resize(pcm_.samples.size() - pcm_.samples.size() % static_cast<size_t>(pcm_.channels));
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, std::string name,
+                                              std::string* error) {
+  WavParseResult parsed = WavFile::Parse(bytes);
+  if (!parsed.ok) {
+    if (error) *error = parsed.error;
+    return nullptr;
+  }
+  return std::make_unique<AudioClip>(std::move(name), std::move(parsed.pcm));
+}
+
+AudioClip* AudioClip::Load(const std::string& resourcePath) {
+  const auto file = Resources::FindFile(resourcePath, {".wav"});
+  if (!file) {
+    Log::Error("Audio: no clip at '{}'", resourcePath);
+    return nullptr;
+  }
+  auto& cache = Cache();
+  if (auto it = cache.find(*file); it != cache.end()) return it->second.get();
+
+  std::ifstream in(*file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    Log::Error("Audio: cannot read '{}'", *file);
+    return nullptr;
+  }
+  std::string error;
+  auto clip = FromWav(bytes, BaseName(resourcePath), &error);
+  if (!clip) {
+    Log::Error("Audio: cannot load clip '{}': {}", resourcePath, error);
+    return nullptr;
+  }
+  AudioClip* raw = clip.get();
+  cache.emplace(*file, std::move(clip));
+  return raw;
+}
+
+void AudioClip::ClearCache() { Cache().clear(); }
+
+size_t AudioClip::cacheSize() { return Cache().size(); }
+
+}  // namespace engine
