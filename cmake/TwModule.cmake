@@ -36,6 +36,6 @@ function(tw_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TW_ASSETS_DIR=${TW_ASSETS_DIR};ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy"
+    PROPERTIES ENVIRONMENT "TW_ASSETS_DIR=${TW_ASSETS_DIR}"
                LABELS "unit")
 endfunction()
