@@ -6,8 +6,14 @@
 #include <iostream>
 #include <random>
 
+#include <fmt/ranges.h>
+
 #include "BuildSettings.h"
 #include "app/Automation.h"
+#include "content/PersistentRoot.h"
+#include "engine/platform/DeepLinkPlugin.h"
+#include "profile/SaveData.h"
+#include "services/ConfigManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -79,6 +85,18 @@ void Program::StartScript() {
   automation_ = owned.get();
   engine::Engine::Current().AddSubsystem(std::move(owned));
   automation::Automation* a = automation_;
+  a->Register("deeplink", [](const automation::Json& args) {
+    if (!args.contains("uri") || !args["uri"].is_string()) {
+      return automation::Result::Fail("badRequest", "deeplink needs a \"uri\" text");
+    }
+    engine::DeepLinkPlugin::Deliver(args["uri"].get<std::string>());
+    return automation::Result::Ok();
+  });
+  a->AddStateProvider([](automation::Json& s) {
+    if (!SaveData::HasInstance()) return;
+    s["money"] = SaveData::Instance().Money();
+    s["playerName"] = SaveData::Instance().PlayerName();
+  });
   const std::string source = options_.script;
   scriptReader_ = std::thread([a, source] {
     std::ifstream file;
@@ -111,9 +129,14 @@ int Program::Run() {
   engine::Log::Info("Tarnwick {} starting ({}), data in {}", tw::settings::kVersion,
                     options_.headless ? "headless" : "windowed", engine::Application::persistentDataPath());
   engine::PlayerPrefs::Load(engine::Application::persistentDataPath());
+  if (!options_.configFile.empty()) ConfigManager::SetConfigFile(options_.configFile);
+  engine::DeepLinkPlugin::Register();
 
-  if (!options_.scene.empty() && !engine.LoadSceneNow(options_.scene)) return 1;
   if (!options_.script.empty()) StartScript();
+  const auto failed = PersistentRoot::Build();
+  if (!failed.empty()) engine::Log::Warn("Start-up went on without: {}", fmt::join(failed, ", "));
+  if (!options_.scene.empty() && !engine.LoadSceneNow(options_.scene)) return 1;
+  for (const auto& uri : options_.deeplinks) engine::DeepLinkPlugin::Deliver(uri);
 
   int framesRun = 0;
   while (!ShouldStop(framesRun)) {
