@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,9 +55,17 @@ Engine::Engine(Options options) : options_(options) {
 }
 
 Engine::~Engine() {
-  // Scripts see OnDisable/OnDestroy at shutdown, the persistent objects last.
-  for (Scene* s : {activeScene_.get(), dontDestroyScene_.get()}) {
-    while (!s->roots().empty()) DestroyNow(s->roots().back().get());
+  // Scripts see OnDisable/OnDestroy at shutdown, the persistent objects last. Those callbacks may
+  // make new objects (in either scene): go round until nothing is left.
+  for (int round = 0; round < 64; ++round) {
+    bool any = false;
+    for (Scene* s : {activeScene_.get(), dontDestroyScene_.get()}) {
+      while (!s->roots().empty()) {
+        any = true;
+        DestroyNow(s->roots().back().get());
+      }
+    }
+    if (!any) break;
   }
   Resources::ClearPrefabInstances();
   invokes_.clear();
@@ -102,7 +111,8 @@ void Engine::Step(int frames) {
 
 void Engine::Advance(double seconds) {
   const double step = options_.fixedFrameStep > 0 ? options_.fixedFrameStep : 1.0 / 60.0;
-  const int frames = static_cast<int>(seconds / step + 0.5);
+  // The slack keeps 0.1 s at 60 frames per second from becoming 7 frames through rounding.
+  const int frames = static_cast<int>(std::ceil(seconds / step - 1e-6));
   Step(std::max(frames, 1));
 }
 
@@ -214,8 +224,12 @@ void MarkTree(GameObject& go) {
 }
 
 void RunTreeDestroyCallbacks(GameObject& go) {
-  for (size_t i = 0; i < go.children().size(); ++i) RunTreeDestroyCallbacks(*go.children()[i]);
-  for (size_t i = 0; i < go.components().size(); ++i) {
+  // A callback may destroy this object (or an ancestor) outright: stop as soon as it is gone.
+  const HandleBase self(&go);
+  for (size_t i = 0; self.GetObject() && i < go.children().size(); ++i) {
+    RunTreeDestroyCallbacks(*go.children()[i]);
+  }
+  for (size_t i = 0; self.GetObject() && i < go.components().size(); ++i) {
     if (auto* b = dynamic_cast<Behaviour*>(go.components()[i].get())) b->RunDestroyCallbacks();
   }
 }
@@ -241,10 +255,11 @@ void Engine::ScheduleDestroy(Object* object, float delay) {
 void Engine::DestroyNow(Object* object) {
   if (!object) return;
   if (auto* go = dynamic_cast<GameObject*>(object)) {
+    const HandleBase self(go);  // taken before the callbacks: they may free the object
     MarkTree(*go);
     RunTreeDestroyCallbacks(*go);
     // Callbacks may have re-parented or destroyed it already.
-    if (!HandleBase(go).GetObject()) return;
+    if (!self.GetObject()) return;
     std::unique_ptr<GameObject> owned = go->DetachFromParent();
     return;  // `owned` frees the tree here
   }
@@ -311,9 +326,16 @@ bool Engine::HasInvokes(const MonoBehaviour* owner) const {
 
 void Engine::RunInvokes() {
   const float now = Time::time();
-  const size_t n = invokes_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!invokes_[i].action || invokes_[i].due > now) continue;
+  // Calls due in this frame run in the order they fell due (then in the order they were made);
+  // calls made while these run wait for the next frame.
+  std::vector<size_t> due;
+  for (size_t i = 0; i < invokes_.size(); ++i) {
+    if (invokes_[i].action && invokes_[i].due <= now) due.push_back(i);
+  }
+  std::stable_sort(due.begin(), due.end(),
+                   [this](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
+  for (size_t i : due) {
+    if (!invokes_[i].action) continue;  // cancelled by an earlier call
     MonoBehaviour* owner = invokes_[i].owner.Get();
     if (!owner || owner->IsMarkedForDestroy()) {
       invokes_[i].action = nullptr;
@@ -377,6 +399,7 @@ void Engine::RequestLoad(const std::string& name) {
     return;
   }
   pendingLoad_ = name;
+  pendingLoadOrder_ = ++loadRequests_;
 }
 
 AsyncOperation* Engine::RequestLoadAsync(const std::string& name) {
@@ -387,11 +410,20 @@ AsyncOperation* Engine::RequestLoadAsync(const std::string& name) {
   auto op = std::make_unique<AsyncOperation>();
   op->sceneName = name;
   op->requestFrame = Time::frameCount();
+  op->order = ++loadRequests_;
   const auto& prepare = sceneBuilders_[name].second;
   if (prepare) {
     AsyncOperation* raw = op.get();
     op->worker = std::thread([prepare, raw] {
-      prepare();
+      // An exception must neither leave the thread (that ends the program) nor hold the load
+      // forever: it is reported on the main thread and the scene is built all the same.
+      try {
+        prepare();
+      } catch (const std::exception& e) {
+        raw->preparationError = e.what();
+      } catch (...) {
+        raw->preparationError = "unknown exception";
+      }
       raw->prepared = true;
     });
   } else {
@@ -421,22 +453,32 @@ bool Engine::LoadSceneNow(const std::string& name) {
 }
 
 void Engine::ActivatePendingScene() {
-  if (!pendingLoad_.empty()) {
-    std::string name;
-    name.swap(pendingLoad_);
-    ReplaceActiveScene(name);
-  }
+  // Loads activate one per frame in the order they were asked for, so the last request is the
+  // scene that stays: a LoadScene waits for the background loads asked before it (also for one
+  // held by allowSceneActivation), and a background load never overtakes an earlier request.
+  AsyncOperation* next = nullptr;
   for (auto& op : asyncOps_) {
     if (op->isDone()) continue;
     // Progress shows after a frame has passed, as a background load would.
     if (op->prepared && Time::frameCount() > op->requestFrame) op->SetProgress(0.9f);
-    if (op->progress() >= 0.9f && op->allowSceneActivation) {
-      if (op->worker.joinable()) op->worker.join();
-      ReplaceActiveScene(op->sceneName);
-      op->SetDone();
-      if (op->completed) op->completed(*op);
-      break;  // one activation per frame
-    }
+    if (!next) next = op.get();
+  }
+  if (!pendingLoad_.empty() && (!next || pendingLoadOrder_ < next->order)) {
+    std::string name;
+    name.swap(pendingLoad_);
+    ReplaceActiveScene(name);
+    return;
+  }
+  if (!next || next->progress() < 0.9f || !next->allowSceneActivation) return;
+  if (next->worker.joinable()) next->worker.join();
+  if (!next->preparationError.empty()) {
+    Log::Error("Scene '{}' preparation failed: {}", next->sceneName, next->preparationError);
+  }
+  ReplaceActiveScene(next->sceneName);
+  next->SetDone();
+  if (next->completed) {
+    auto completed = next->completed;  // the callback may replace itself
+    SafeCall("AsyncOperation.completed", [&] { completed(*next); });
   }
 }
 

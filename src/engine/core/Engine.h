@@ -72,7 +72,7 @@ class Engine final {
   void Tick();
   // Headless: advances the virtual clock by the frame step and ticks, `frames` times.
   void Step(int frames = 1);
-  // Headless: steps until at least `seconds` of real (virtual) time have passed.
+  // Headless: steps until at least `seconds` of real (virtual) time have passed (at least a frame).
   void Advance(double seconds);
   [[nodiscard]] double frameStep() const { return options_.fixedFrameStep; }
   [[nodiscard]] VirtualClock* virtualClock() { return virtualClock_; }
@@ -175,6 +175,8 @@ class Engine final {
   std::unordered_map<std::string, std::pair<SceneBuilder, ScenePreparation>> sceneBuilders_;
   std::vector<std::string> sceneOrder_;
   std::string pendingLoad_;
+  uint64_t pendingLoadOrder_ = 0;
+  uint64_t loadRequests_ = 0;  // numbers every load request, so loads activate in request order
   std::vector<std::unique_ptr<AsyncOperation>> asyncOps_;
   std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> sceneLoaded_;
   int nextListenerId_ = 1;

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Behaviour.h"
@@ -94,15 +95,19 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
 }
 
 void GameObject::RemoveComponent(Component* component) {
-  for (auto it = components_.begin(); it != components_.end(); ++it) {
-    if (it->get() != component) continue;
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
-      b->RunDestroyCallbacks();
-      if (Engine* e = Engine::CurrentOrNull()) e->UnregisterBehaviour(b);
-    }
-    components_.erase(it);
-    return;
+  auto find = [&] {
+    return std::find_if(components_.begin(), components_.end(),
+                        [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
+  };
+  if (find() == components_.end()) return;
+  if (auto* b = dynamic_cast<Behaviour*>(component)) {
+    // OnDisable/OnDestroy may add or remove components or destroy this object: look again after.
+    const HandleBase self(this), target(component);
+    b->RunDestroyCallbacks();
+    if (!self.GetObject() || !target.GetObject()) return;
+    if (Engine* e = Engine::CurrentOrNull()) e->UnregisterBehaviour(b);
   }
+  if (auto it = find(); it != components_.end()) components_.erase(it);
 }
 
 bool GameObject::isTemplate() const {
@@ -129,6 +134,13 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   const bool now = activeInHierarchy();
   if (was == now) return;
+  if (!now) NotifyDeactivated(true);
+  RefreshLifecycleTree();
+}
+
+void GameObject::RefreshAfterHierarchyChange(bool wasActiveInHierarchy) {
+  const bool now = activeInHierarchy();
+  if (wasActiveInHierarchy == now) return;
   if (!now) NotifyDeactivated(true);
   RefreshLifecycleTree();
 }

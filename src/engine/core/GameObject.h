@@ -85,6 +85,9 @@ class GameObject final : public Object {
   void SetTemplateRoot(bool isTemplate) { templateRoot_ = isTemplate; }
   // Calls RefreshLifecycle on every behaviour below and including this object.
   void RefreshLifecycleTree();
+  // After a move in the hierarchy: what SetActive does when activeInHierarchy changed (routines
+  // stop on deactivation, OnEnable/OnDisable).
+  void RefreshAfterHierarchyChange(bool wasActiveInHierarchy);
   void ForEachInTree(const std::function<void(GameObject&)>& f);
 
  private:

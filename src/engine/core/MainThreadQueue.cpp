@@ -1,6 +1,7 @@
 #include "engine/core/MainThreadQueue.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeCall.h"
 
 namespace engine {
 namespace {
@@ -26,7 +27,8 @@ void MainThreadQueue::Drain() {
     std::lock_guard lock(Mutex());
     batch.swap(Queue());
   }
-  for (auto& a : batch) a();
+  // A failing action must not take the rest of the batch (or the frame) with it.
+  for (auto& a : batch) SafeCall("Main-thread action", a);
 }
 
 void MainThreadQueue::Clear() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ class AsyncOperation final {
   std::atomic<bool> prepared{false};
   std::thread worker;
   int requestFrame = 0;
+  uint64_t order = 0;            // place among all load requests
+  std::string preparationError;  // what the preparation threw; written by the worker
   void SetProgress(float p) { progress_ = p; }
   void SetDone() { done_ = true, progress_ = 1; }
   ~AsyncOperation();

@@ -182,7 +182,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Transform* par = parent();
     SetLocalScale(par ? Divide(worldScale, par->lossyScale()) : worldScale);
   }
-  if (wasActive != go->activeInHierarchy()) go->RefreshLifecycleTree();
+  go->RefreshAfterHierarchyChange(wasActive);
 }
 
 int Transform::childCount() const {

@@ -21,7 +21,8 @@ float Random::value() {
   return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+// std::lerp is exact at both ends and stays inside them; min + (max - min) * t can round past max.
+float Random::Range(float min, float max) { return std::lerp(min, max, value()); }
 
 Vector3 Random::onUnitSphere() {
   const float z = Range(-1.0f, 1.0f);

@@ -18,7 +18,8 @@ void Time::BeginFrame(double realtime, float unscaledDelta) {
   realtime_ = realtime;
   // A long stall (a breakpoint, a slow load) must not turn into one huge simulation step.
   unscaledDeltaTime_ = std::clamp(unscaledDelta, 0.0f, maximumDeltaTime_);
-  deltaTime_ = unscaledDeltaTime_ * timeScale_;
+  // The cap holds for game time too, so fast-forward cannot ask for more fixed steps than a frame runs.
+  deltaTime_ = std::min(unscaledDeltaTime_ * timeScale_, maximumDeltaTime_);
   unscaledTime_ += unscaledDeltaTime_;
   time_ += deltaTime_;
   ++frameCount_;
