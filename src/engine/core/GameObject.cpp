@@ -304,16 +304,18 @@ std::unique_ptr<GameObject> CloneNode(const GameObject& src, CloneContext& ctx) 
   ctx.map[&src] = dst.get();
   for (const auto& c : src.components()) {
     if (c->IsMarkedForDestroy()) continue;
+    const Component& component = *c;
+    const std::type_info& type = typeid(component);
     if (c.get() == src.transform()) {
-      if (typeid(*c) != typeid(Transform)) {
-        auto t = ComponentRegistry::Create(typeid(*c));
+      if (type != typeid(Transform)) {
+        auto t = ComponentRegistry::Create(type);
         if (t) dst->AddComponentInstance(std::move(t));
       }
       ctx.map[c.get()] = dst->transform();
       ctx.components.emplace_back(c.get(), dst->transform());
       continue;
     }
-    auto copy = ComponentRegistry::Create(typeid(*c));
+    auto copy = ComponentRegistry::Create(type);
     if (!copy) {
       Log::Error("Instantiate: component {} of '{}' cannot be copied (no default constructor)",
                  c->TypeName(), src.name());
