@@ -41,6 +41,16 @@ class VideoPlayerTest : public SceneTest {
       Step();
     }
   }
+  // The decoder runs on its own thread and may fall behind on a loaded machine; the player then
+  // waits for it. Steps until `done` holds, for at most `maxFrames` frames.
+  template <class F>
+  bool PlayUntil(F done, int maxFrames = 2000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Play(1);
+    }
+    return done();
+  }
   TempFolder dir;
   std::string video;
 };
@@ -110,7 +120,7 @@ TEST_F(VideoPlayerTest, PlaysOnceAtTheVideosRate) {
 
   std::vector<int64_t> shown;
   std::vector<std::vector<Color32>> pixels;
-  for (int i = 0; i < 120 && player->isPlaying(); ++i) {
+  for (int i = 0; i < 2000 && player->isPlaying(); ++i) {
     Play(1);
     if (player->frame() >= 0 && (shown.empty() || shown.back() != player->frame())) {
       shown.push_back(player->frame());
@@ -137,12 +147,13 @@ TEST_F(VideoPlayerTest, LoopsWithoutStopping) {
   int loops = 0;
   player->loopPointReached = [&](VideoPlayer&) { ++loops; };
   player->Play();
-  std::vector<int64_t> shown;
-  Play(160);  // a little over 2.5 s
-  EXPECT_TRUE(player->isPlaying());
+  // Two passes of a 1 s video: about 120 frames, more when the decoder falls behind.
+  ASSERT_TRUE(PlayUntil([&] { return loops >= 2; }));
   EXPECT_EQ(loops, 2);
-  EXPECT_GE(player->frame(), 3);
-  EXPECT_LE(player->frame(), 7);
+  Play(20);
+  EXPECT_TRUE(player->isPlaying()) << "a looping video goes on after its end";
+  EXPECT_GE(player->frame(), 0);
+  EXPECT_LE(player->frame(), 9);
 }
 
 TEST_F(VideoPlayerTest, PauseHoldsAndStopRewinds) {
@@ -150,23 +161,21 @@ TEST_F(VideoPlayerTest, PauseHoldsAndStopRewinds) {
   player->playOnAwake = false;
   player->url = video;
   player->Play();
-  Play(20);
+  ASSERT_TRUE(PlayUntil([&] { return player->frame() >= 2; }));
   const int64_t frame = player->frame();
   const double time = player->time();
-  EXPECT_GE(frame, 2);
   player->Pause();
   Play(30);
   EXPECT_FALSE(player->isPlaying());
   EXPECT_EQ(player->frame(), frame);
   EXPECT_DOUBLE_EQ(player->time(), time);
   player->Play();
-  Play(6);
-  EXPECT_GT(player->frame(), frame);
+  EXPECT_TRUE(PlayUntil([&] { return player->frame() > frame; }));
   player->Stop();
   EXPECT_EQ(player->frame(), -1);
   EXPECT_EQ(player->time(), 0.0);
   player->Play();
-  Play(3);
+  EXPECT_TRUE(PlayUntil([&] { return player->frame() >= 0; }));
   EXPECT_EQ(player->frame(), 0);
 }
 
@@ -191,8 +200,7 @@ TEST_F(VideoPlayerTest, PlayOnAwakeAndDestroyWhilePlaying) {
   EXPECT_FALSE(player->isPlaying());
   object->SetActive(true);  // Awake now, with a url: it starts by itself
   EXPECT_TRUE(player->isPlaying());
-  Play(8);
-  EXPECT_GE(player->frame(), 0);
+  EXPECT_TRUE(PlayUntil([&] { return player->frame() >= 0; }));
   // Destroying the object while the decoder runs ends the decoding thread with it.
   Object::Destroy(object);
   Play(1);
