@@ -10,7 +10,23 @@
 
 #include "BuildSettings.h"
 #include "app/Automation.h"
+#include "app/InputCommands.h"
+#include "app/ObjectPaths.h"
 #include "content/PersistentRoot.h"
+#include "engine/audio/AudioSubsystem.h"
+#include "engine/backend/al/OpenALBackend.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/gl/GlRenderer.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/FindObjects.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTestScene.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/UIBase.h"
+#include "ui/UIManager.h"
 #include "engine/platform/DeepLinkPlugin.h"
 #include "profile/SaveData.h"
 #include "services/ConfigManager.h"
@@ -85,12 +101,72 @@ void Program::StartScript() {
   automation_ = owned.get();
   engine::Engine::Current().AddSubsystem(std::move(owned));
   automation::Automation* a = automation_;
+  automation::RegisterInputCommands(*a);
   a->Register("deeplink", [](const automation::Json& args) {
     if (!args.contains("uri") || !args["uri"].is_string()) {
       return automation::Result::Fail("badRequest", "deeplink needs a \"uri\" text");
     }
     engine::DeepLinkPlugin::Deliver(args["uri"].get<std::string>());
     return automation::Result::Ok();
+  });
+  a->Register("screenshot", [this](const automation::Json& args) {
+    if (!args.contains("path") || !args["path"].is_string()) {
+      return automation::Result::Fail("badRequest", "screenshot needs a \"path\"");
+    }
+    engine::GlRenderer* renderer = Renderer();
+    if (!renderer) return automation::Result::Fail("noRenderer", "no renderer could be made for the picture");
+    auto shot = std::make_shared<std::optional<engine::FrameCapture>>();
+    renderer->RequestCapture([shot](engine::FrameCapture&& c) { *shot = std::move(c); });
+    const std::string path = args["path"].get<std::string>();
+    return automation::Result::Later([shot, path]() -> std::optional<automation::Result> {
+      if (!*shot) return std::nullopt;  // drawn at this frame's render step
+      std::string error;
+      if (!engine::GlRenderer::WritePng(**shot, path, &error)) {
+        return automation::Result::Fail("badRequest", "cannot write " + path + ": " + error);
+      }
+      return automation::Result::Ok(automation::Json{{"path", path}, {"width", (*shot)->width}, {"height", (*shot)->height}});
+    });
+  });
+  // A widget by path, pressed and released at its centre through the input system.
+  a->Register("click", [](const automation::Json& args) {
+    if (!args.contains("path") || !args["path"].is_string()) {
+      return automation::Result::Fail("badRequest", "click needs a \"path\"");
+    }
+    engine::GameObject* go = engine::GameObject::Find(args["path"].get<std::string>());
+    if (!go) go = automation::Resolve(args["path"].get<std::string>());
+    if (!go) return automation::Result::Fail("objectNotFound", "no object at '" + args["path"].get<std::string>() + "'");
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!events) return automation::Result::Fail("objectNotFound", "there is no event system");
+    std::string error;
+    if (!events->ClickObject(go, &error)) return automation::Result::Fail("badRequest", error);
+    // The press and the release reach the game in the next two frames; reply after both.
+    auto frames = std::make_shared<int>(0);
+    return automation::Result::Later([frames]() -> std::optional<automation::Result> {
+      if (++*frames < 2) return std::nullopt;
+      return automation::Result::Ok();
+    });
+  });
+  a->SetTextOf([](engine::GameObject& go) -> std::optional<std::string> {
+    if (auto* text = go.GetComponent<engine::Text>()) return text->text();
+    return std::nullopt;
+  });
+  a->SetObjectDescriber([](engine::GameObject& go, automation::Json& o) {
+    // Where it is on screen, in pixels from the bottom-left: widgets by their rectangle, scene
+    // objects through the main camera.
+    if (auto* rt = go.GetComponent<engine::RectTransform>()) {
+      const engine::Vector3 c = rt->worldCenter();
+      o["screen"] = automation::Json::array({c.x, c.y});
+    } else if (engine::Camera* cam = engine::Camera::main()) {
+      const engine::Vector3 p = cam->WorldToScreenPoint(go.transform()->position());
+      if (p.z > 0) o["screen"] = automation::Json::array({p.x, p.y});
+    }
+  });
+  a->AddStateProvider([](automation::Json& s) {
+    automation::Json panels = automation::Json::array();
+    if (UIManager* ui = engine::FindObjectOfType<UIManager>()) {
+      for (UIBase* p : ui->stack()) panels.push_back(p->gameObject()->name());
+    }
+    s["panels"] = panels;
   });
   a->AddStateProvider([](automation::Json& s) {
     if (!SaveData::HasInstance()) return;
@@ -109,6 +185,78 @@ void Program::StartScript() {
     while (std::getline(*in, line)) a->Feed(line);
     a->EndOfInput();
   });
+}
+
+bool Program::SetUpBackends(engine::Engine& engine) {
+  if (options_.headless && options_.screenshot.empty()) {
+    engine::HeadlessBackend::Install(engine, options_.width, options_.height);
+    return true;  // the audio subsystem keeps its null backend: no sound device
+  }
+  engine::SdlWindowOptions window;
+  window.width = options_.width;
+  window.height = options_.height;
+  window.fullscreen = options_.fullscreen;
+  // A headless run that wants a picture draws into a hidden window (offscreen without a display).
+  window.hidden = options_.headless;
+  window.vsync = !options_.headless;
+  std::string error;
+  if (!engine::SdlBackend::Install(engine, window, &error)) {
+    engine::Log::Error("Cannot open the game's window: {}", error);
+    std::cerr << "tarnwick: cannot open a window: " << error << "\n(--headless runs without one)\n";
+    return false;
+  }
+  if (options_.headless) return true;
+  engine::AudioSubsystem* audio = engine::AudioSubsystem::Current();
+  audio->SetBackend(engine::OpenALBackend::Create());
+  // Sounds are heard from the main camera unless the scene has its own listener.
+  audio->SetListenerFallback([](engine::Vector3& position, engine::Quaternion& rotation) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return false;
+    position = cam->transform()->position();
+    rotation = cam->transform()->rotation();
+    return true;
+  });
+  return true;
+}
+
+engine::GlRenderer* Program::Renderer() {
+  engine::Engine& engine = engine::Engine::Current();
+  engine::SdlBackend* sdl = engine.GetSubsystem<engine::SdlBackend>();
+  if (!sdl) {
+    engine::SdlWindowOptions window;
+    window.width = options_.width;
+    window.height = options_.height;
+    window.hidden = true;
+    window.vsync = false;
+    std::string error;
+    sdl = engine::SdlBackend::Install(engine, window, &error);
+    if (!sdl) {
+      engine::Log::Error("No renderer for a screenshot: {}", error);
+      return nullptr;
+    }
+  }
+  return &sdl->renderer();
+}
+
+void Program::WriteScreenshot() {
+  engine::GlRenderer* renderer = Renderer();
+  if (!renderer) return;
+  std::optional<engine::FrameCapture> shot;
+  renderer->RequestCapture([&shot](engine::FrameCapture&& c) { shot = std::move(c); });
+  engine::Engine& engine = engine::Engine::Current();
+  if (engine.virtualClock()) {
+    engine.Step(1);
+  } else {
+    engine.Tick();
+  }
+  std::string error;
+  if (!shot) {
+    engine::Log::Error("Screenshot failed: the frame was not drawn");
+  } else if (!engine::GlRenderer::WritePng(*shot, options_.screenshot, &error)) {
+    engine::Log::Error("Screenshot failed: {}", error);
+  } else {
+    engine::Log::Info("Screenshot written to {}", options_.screenshot);
+  }
 }
 
 bool Program::ShouldStop(int framesRun) const {
@@ -132,10 +280,14 @@ int Program::Run() {
   if (!options_.configFile.empty()) ConfigManager::SetConfigFile(options_.configFile);
   engine::DeepLinkPlugin::Register();
 
+  if (!SetUpBackends(engine)) return 1;
+  engine::RegisterRenderTestScene();
   if (!options_.script.empty()) StartScript();
   const auto failed = PersistentRoot::Build();
   if (!failed.empty()) engine::Log::Warn("Start-up went on without: {}", fmt::join(failed, ", "));
-  if (!options_.scene.empty() && !engine.LoadSceneNow(options_.scene)) return 1;
+  // Until the battle scenes and the menu exist, the window shows the renderer's test scene.
+  const std::string scene = options_.scene.empty() ? std::string("RenderTest") : options_.scene;
+  if (!engine.LoadSceneNow(scene)) return 1;
   for (const auto& uri : options_.deeplinks) engine::DeepLinkPlugin::Deliver(uri);
 
   int framesRun = 0;
@@ -152,11 +304,8 @@ int Program::Run() {
       engine.Tick();
     }
     ++framesRun;
-    if (!options_.headless && !automation_ && options_.frames < 0 && options_.screenshot.empty()) {
-      // Until the window lands there is nothing to show: one frame proves the loop and stops.
-      break;
-    }
   }
+  if (!options_.screenshot.empty()) WriteScreenshot();
   engine::Application::RaiseQuit();
   engine::PlayerPrefs::Save();
   engine::Log::Info("Tarnwick stopped after {} frames", framesRun);

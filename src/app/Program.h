@@ -7,6 +7,10 @@
 namespace automation {
 class Automation;
 }
+namespace engine {
+class Engine;
+class GlRenderer;
+}
 
 // The tarnwick program: sets up the engine, its backends and the game, runs the frame loop and
 // shuts down cleanly.
@@ -20,6 +24,10 @@ class Program final {
   bool SetUpFolders();
   void SetUpLog();
   void StartScript();
+  bool SetUpBackends(engine::Engine& engine);
+  void WriteScreenshot();
+  // The renderer of the window, or of a hidden one made now for a picture.
+  engine::GlRenderer* Renderer();
   [[nodiscard]] bool ShouldStop(int framesRun) const;
 
   Options options_;

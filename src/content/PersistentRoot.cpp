@@ -9,7 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "profile/SaveManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
 #include "services/AudioManager.h"
+#include "ui/UIManager.h"
 
 using engine::GameObject;
 
@@ -37,13 +43,30 @@ std::vector<PersistentRoot::Part> PersistentRoot::Parts() {
          RegisterAudioPrefabs();
          MakeRootObject("AudioManager")->AddComponent<AudioManager>();
        }},
-      // The interface: the canvas with the panel parent, under "DontDestroy".
+      // The interface under "DontDestroy": the event system, and the landscape canvas (1920×1080
+      // reference, match 0.5) whose "bg/PopPanel" is the parent of every panel.
       {"interface",
        [] {
          GameObject* dd = MakeRootObject("DontDestroy");
+         GameObject::Create("EventSystem", dd->transform())->AddComponent<engine::EventSystem>();
          GameObject* canvas = GameObject::Create("UICanvas", dd->transform());
-         GameObject* bg = GameObject::Create("bg", canvas->transform());
-         GameObject::Create("PopPanel", bg->transform());
+         canvas->AddComponent<engine::RectTransform>();
+         canvas->AddComponent<engine::Canvas>();
+         auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+         scaler->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+         scaler->referenceResolution = engine::Vector2(1920, 1080);
+         scaler->matchWidthOrHeight = 0.5f;
+         canvas->AddComponent<engine::GraphicRaycaster>();
+         GameObject* parent = canvas;
+         for (const char* name : {"bg", "PopPanel"}) {
+           GameObject* child = GameObject::Create(name, parent->transform());
+           auto* rt = child->AddComponent<engine::RectTransform>();
+           // Stretched over the whole canvas, so panels lay out against the screen.
+           rt->SetAnchors(engine::Vector2(0, 0), engine::Vector2(1, 1));
+           rt->SetSizeDelta(engine::Vector2(0, 0));
+           parent = child;
+         }
+         MakeRootObject("UIManager")->AddComponent<UIManager>();
        }},
   };
 }
