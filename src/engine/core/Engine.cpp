@@ -116,6 +116,12 @@ void Engine::Advance(double seconds) {
   Step(std::max(frames, 1));
 }
 
+void Engine::ForEachSubsystem(const std::function<void(Subsystem&)>& f) {
+  // By index: a hook may add a subsystem (GetOrAddSubsystem), which grows the list; the new one
+  // is called from the next phase on.
+  for (size_t i = 0; i < subsystems_.size(); ++i) f(*subsystems_[i]);
+}
+
 void Engine::Tick() {
   ActivatePendingScene();
 
@@ -129,9 +135,9 @@ void Engine::Tick() {
   // Compact the behaviour list once per frame; removals leave holes so loops stay valid.
   behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
 
-  for (auto& s : subsystems_) s->OnInput();
+  ForEachSubsystem([&](Subsystem& s) { s.OnInput(); });
   MainThreadQueue::Drain();
-  for (auto& s : subsystems_) s->OnAutomation();
+  ForEachSubsystem([&](Subsystem& s) { s.OnAutomation(); });
 
   RunFixedSteps();
   RunPendingStarts();
@@ -139,14 +145,14 @@ void Engine::Tick() {
   routines_.ResumeAfterUpdate();
   RunInvokes();
   RunDelayedDestroys();
-  for (auto& s : subsystems_) s->OnTweens();
-  for (auto& s : subsystems_) s->OnAnimators();
+  ForEachSubsystem([&](Subsystem& s) { s.OnTweens(); });
+  ForEachSubsystem([&](Subsystem& s) { s.OnAnimators(); });
   ForEachActiveBehaviour([](Behaviour& b) { SafeCall("LateUpdate", [&] { b.LateUpdate(); }); });
-  for (auto& s : subsystems_) s->OnLateUpdateDone();
+  ForEachSubsystem([&](Subsystem& s) { s.OnLateUpdateDone(); });
   FlushDestroyed();
-  for (auto& s : subsystems_) s->OnRender();
+  ForEachSubsystem([&](Subsystem& s) { s.OnRender(); });
   routines_.ResumeEndOfFrame();
-  for (auto& s : subsystems_) s->OnEndOfFrame();
+  ForEachSubsystem([&](Subsystem& s) { s.OnEndOfFrame(); });
 }
 
 void Engine::RunFixedSteps() {
@@ -157,7 +163,7 @@ void Engine::RunFixedSteps() {
   while (Time::fixedTime() + step <= Time::time() + 1e-5f && steps < maxSteps) {
     Time::BeginFixedStep();
     ForEachActiveBehaviour([](Behaviour& b) { SafeCall("FixedUpdate", [&] { b.FixedUpdate(); }); });
-    for (auto& s : subsystems_) s->OnFixedStep();
+    ForEachSubsystem([&](Subsystem& s) { s.OnFixedStep(); });
     routines_.ResumeAfterFixedStep();
     Time::EndFixedStep();
     ++steps;
@@ -483,7 +489,7 @@ void Engine::ActivatePendingScene() {
 }
 
 void Engine::ReplaceActiveScene(const std::string& name) {
-  for (auto& s : subsystems_) s->OnSceneUnloading(*activeScene_);
+  ForEachSubsystem([&](Subsystem& s) { s.OnSceneUnloading(*activeScene_); });
   while (!activeScene_->roots().empty()) DestroyNow(activeScene_->roots().back().get());
   int index = 0;
   for (size_t i = 0; i < sceneOrder_.size(); ++i) {
@@ -494,7 +500,7 @@ void Engine::ReplaceActiveScene(const std::string& name) {
     LifecycleHold hold;
     SafeCall("Scene builder", [&] { sceneBuilders_[name].first(*activeScene_); });
   }
-  for (auto& s : subsystems_) s->OnSceneLoaded(*activeScene_);
+  ForEachSubsystem([&](Subsystem& s) { s.OnSceneLoaded(*activeScene_); });
   auto listeners = sceneLoaded_;
   for (auto& entry : listeners) {
     SafeCall("sceneLoaded", [&] { entry.second(*activeScene_, LoadSceneMode::Single); });

@@ -152,6 +152,7 @@ class Engine final {
   };
 
   void ForEachActiveBehaviour(const std::function<void(Behaviour&)>& f);
+  void ForEachSubsystem(const std::function<void(Subsystem&)>& f);
   void RunPendingStarts();
   void RunInvokes();
   void RunDelayedDestroys();

@@ -255,3 +255,30 @@ TEST_F(LifecycleTest, AnExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LateComer final : engine::Subsystem {
+  int ticks = 0;
+  void OnTweens() override { ++ticks; }
+};
+
+// Adds a subsystem from inside a hook, which grows the engine's list while it is being walked.
+struct Spawner final : engine::Subsystem {
+  void OnInput() override {
+    for (int i = 0; i < 8 && !added; ++i) engine::Engine::Current().GetOrAddSubsystem<LateComer>();
+    added = true;
+  }
+  bool added = false;
+};
+
+TEST_F(LifecycleTest, ASubsystemAddedFromAHookRunsFromTheNextPhase) {
+  engine().GetOrAddSubsystem<Spawner>();
+  Step();
+  ASSERT_NE(engine().GetSubsystem<LateComer>(), nullptr);
+  EXPECT_EQ(engine().GetSubsystem<LateComer>()->ticks, 1);
+  Step();
+  EXPECT_EQ(engine().GetSubsystem<LateComer>()->ticks, 2);
+}
+
+}  // namespace
