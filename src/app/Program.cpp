@@ -13,6 +13,7 @@
 #include "app/InputCommands.h"
 #include "app/ObjectPaths.h"
 #include "content/PersistentRoot.h"
+#include "content/RenderTestOverlay.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/backend/al/OpenALBackend.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -281,7 +282,7 @@ int Program::Run() {
   engine::DeepLinkPlugin::Register();
 
   if (!SetUpBackends(engine)) return 1;
-  engine::RegisterRenderTestScene();
+  RegisterRenderTestSceneWithOverlay();
   if (!options_.script.empty()) StartScript();
   const auto failed = PersistentRoot::Build();
   if (!failed.empty()) engine::Log::Warn("Start-up went on without: {}", fmt::join(failed, ", "));

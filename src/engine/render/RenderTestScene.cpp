@@ -1,5 +1,7 @@
 #include "engine/render/RenderTestScene.h"
 
+#include <functional>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -393,7 +395,12 @@ RenderTestDriver* FindDriver() { return FindObjectOfType<RenderTestDriver>(); }
 
 }  // namespace
 
-void RegisterRenderTestScene() { SceneManager::RegisterScene("RenderTest", BuildScene); }
+void RegisterRenderTestScene(std::function<void(Scene&)> decorate) {
+  SceneManager::RegisterScene("RenderTest", [decorate](Scene& scene) {
+    BuildScene(scene);
+    if (decorate) decorate(scene);
+  });
+}
 
 bool SetRenderTestNightVision(bool on) {
   RenderTestDriver* d = FindDriver();

@@ -1,13 +1,17 @@
 #pragma once
+#include <functional>
 
 namespace engine {
+
+class Scene;
 
 // Registers the renderer's test scene under "RenderTest": hilly terrain with trees, rocks, grass
 // and clouds under a sky gradient with fog, rain, a smoke plume, a spinning block and a walking
 // animal made of posed parts, floating damage numbers, interface quads, and a map camera drawing
 // into a render texture shown as a picture in the picture. N (or SetRenderTestNightVision)
 // switches the night-vision look.
-void RegisterRenderTestScene();
+// `decorate` adds to the scene after it is built (the interface layer, which this module cannot see).
+void RegisterRenderTestScene(std::function<void(Scene&)> decorate = {});
 
 // Switches the night-vision look of the loaded test scene; false when it is not loaded.
 bool SetRenderTestNightVision(bool on);
