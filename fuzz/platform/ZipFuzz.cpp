@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!mkdtemp(pattern.data())) std::abort();
     return pattern;
   }();
+  // The scratch folder goes when the fuzzer exits.
+  static const bool cleanup = (std::atexit([] { (void)engine::Files::RemoveAll(root); }), true);
+  (void)cleanup;
   const std::string zip = root + "/in.zip";
   const std::string out = root + "/box/out";
   if (!engine::Files::WriteAtomic(zip, std::string(reinterpret_cast<const char*>(data), size)).ok())

@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
+// PNG through stb_image, after a check of the chunk structure; JPEG through FFmpeg's decoder,
+// since the system's stb_image JPEG path misreads hostile Huffman tables.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -24,6 +33,87 @@ Texture2D::Texture2D(int width, int height) {
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32{});
 }
 
+namespace {
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool IsPng(std::string_view b) { return b.size() >= 8 && std::memcmp(b.data(), kPngSignature, 8) == 0; }
+bool IsJpeg(std::string_view b) {
+  return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8 &&
+         static_cast<unsigned char>(b[2]) == 0xFF;
+}
+
+// Every chunk must fit in the bytes that remain, up to IEND: a decoder that trusts a chunk length
+// would otherwise allocate what the file claims.
+bool PngChunksFit(std::string_view b) {
+  size_t at = 8;
+  while (at + 12 <= b.size()) {
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
+    const uint64_t length = (uint64_t{p[0]} << 24) | (uint64_t{p[1]} << 16) | (uint64_t{p[2]} << 8) | p[3];
+    if (length > b.size() - at - 12) return false;
+    if (std::memcmp(p + 4, "IEND", 4) == 0) return true;
+    at += 12 + length;
+  }
+  return false;
+}
+
+// Decodes a JPEG with FFmpeg into top-row-first RGBA.
+bool DecodeJpeg(std::string_view bytes, int maxSize, int& w, int& h, std::vector<uint8_t>& rgba, std::string& why) {
+  const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MJPEG);
+  if (!codec) {
+    why = "no JPEG decoder";
+    return false;
+  }
+  AVCodecContext* ctx = avcodec_alloc_context3(codec);
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  SwsContext* sws = nullptr;
+  bool ok = false;
+  // The decoder reads a little past the end of its input: give it zeroed padding.
+  std::vector<uint8_t> padded(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+  std::memcpy(padded.data(), bytes.data(), bytes.size());
+  if (ctx && packet && frame && avcodec_open2(ctx, codec, nullptr) == 0) {
+    packet->data = padded.data();
+    packet->size = static_cast<int>(bytes.size());
+    if (avcodec_send_packet(ctx, packet) == 0 && avcodec_send_packet(ctx, nullptr) >= 0 &&
+        avcodec_receive_frame(ctx, frame) == 0) {
+      w = frame->width;
+      h = frame->height;
+      if (w <= 0 || h <= 0 || w > maxSize || h > maxSize) {
+        why = "image size " + std::to_string(w) + "x" + std::to_string(h) + " is not supported";
+      } else {
+        sws = sws_getContext(w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR,
+                             nullptr, nullptr, nullptr);
+        // swscale's vector code writes whole aligned blocks, so it gets a buffer of its own with
+        // aligned, padded rows; the rows are copied out afterwards.
+        uint8_t* dst[4] = {};
+        int dstStride[4] = {};
+        if (sws && av_image_alloc(dst, dstStride, w, h, AV_PIX_FMT_RGBA, 64) >= 0) {
+          ok = sws_scale(sws, frame->data, frame->linesize, 0, h, dst, dstStride) == h;
+          if (ok) {
+            const size_t row = static_cast<size_t>(w) * 4;
+            rgba.resize(row * static_cast<size_t>(h));
+            for (int y = 0; y < h; ++y) std::memcpy(rgba.data() + row * y, dst[0] + static_cast<size_t>(dstStride[0]) * y, row);
+          }
+          av_freep(&dst[0]);
+        }
+        if (!ok) why = "cannot convert the JPEG's pixels";
+      }
+    } else {
+      why = "cannot decode the JPEG data";
+    }
+  } else {
+    why = "cannot start the JPEG decoder";
+  }
+  sws_freeContext(sws);
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&ctx);
+  return ok;
+}
+
+}  // namespace
+
 bool Texture2D::LoadImage(std::string_view bytes, std::string* error) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
@@ -31,15 +121,27 @@ bool Texture2D::LoadImage(std::string_view bytes, std::string* error) {
   };
   if (bytes.empty()) return fail("no image data");
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("image data too large");
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  const int length = static_cast<int>(bytes.size());
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(data, length, &w, &h, &channels))
-    return fail(std::string("not a PNG or JPEG image: ") + stbi_failure_reason());
-  if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize)
-    return fail("image size " + std::to_string(w) + "x" + std::to_string(h) + " is not supported");
-  stbi_uc* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-  if (!decoded) return fail(std::string("cannot decode image: ") + stbi_failure_reason());
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;  // top row first
+  if (IsPng(bytes)) {
+    if (!PngChunksFit(bytes)) return fail("not a PNG or JPEG image: broken PNG chunks");
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int channels = 0;
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels))
+      return fail(std::string("not a PNG or JPEG image: ") + stbi_failure_reason());
+    if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize)
+      return fail("image size " + std::to_string(w) + "x" + std::to_string(h) + " is not supported");
+    stbi_uc* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    if (!decoded) return fail(std::string("cannot decode image: ") + stbi_failure_reason());
+    rgba.assign(decoded, decoded + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(decoded);
+  } else if (IsJpeg(bytes)) {
+    std::string why;
+    if (!DecodeJpeg(bytes, kMaxSize, w, h, rgba, why)) return fail(why);
+  } else {
+    return fail("not a PNG or JPEG image");
+  }
 
   width_ = w;
   height_ = h;
@@ -48,8 +150,7 @@ bool Texture2D::LoadImage(std::string_view bytes, std::string* error) {
   const size_t row = static_cast<size_t>(w) * 4;
   for (int y = 0; y < h; ++y)
     std::memcpy(&pixels_[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w)],
-                decoded + row * static_cast<size_t>(y), row);
-  stbi_image_free(decoded);
+                rgba.data() + row * static_cast<size_t>(y), row);
   Apply();
   return true;
 }

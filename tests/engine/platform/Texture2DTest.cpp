@@ -119,3 +119,35 @@ TEST(Texture2D, PixelAccessAndWrapModes) {
   EXPECT_EQ(tex.GetPixels32().size(), 32u);
   EXPECT_FALSE(tex.Reinitialize(0, 4));
 }
+
+namespace {
+
+std::string FromHex(std::string_view hex) {
+  std::string out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  return out;
+}
+
+// Inputs the image fuzzer found: a JPEG whose Huffman table overruns the decoder's arrays, a JPEG
+// with no Huffman table at all (decoded with the standard tables), and a PNG whose chunk claims
+// gigabytes. None may crash; a refused one leaves the texture as it was.
+TEST(Texture2D, HostileImagesAreHandled) {
+  const char* cases[] = {
+      "ffd8ffc44cd901d9d9",
+      "ffd8ffc00011080008000803012200021100031100ffda000c030120021103",
+      "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d49444154789c39ffffffffffffff"
+      "19701dcf4a454e4400000d49444154",
+  };
+  for (const char* hex : cases) {
+    engine::Texture2D tex(2, 2);
+    std::string error;
+    if (tex.LoadImage(FromHex(hex), &error)) {
+      EXPECT_GT(tex.width(), 0) << hex;
+      continue;
+    }
+    EXPECT_FALSE(error.empty()) << hex;
+    EXPECT_EQ(tex.width(), 2) << "a refused image leaves the texture as it was";
+  }
+}
+
+}  // namespace
