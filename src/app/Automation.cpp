@@ -36,6 +36,17 @@ const engine::CollectedField* FindField(const engine::FieldCollector& fields, co
   return nullptr;
 }
 
+// An integer argument within [lo, hi], or the fallback when absent; nullopt when present but not
+// such an integer.
+std::optional<int> IntArg(const Json& args, const char* key, int fallback, int lo, int hi) {
+  if (!args.contains(key)) return fallback;
+  const Json& v = args[key];
+  if (!v.is_number_integer()) return std::nullopt;
+  const int64_t x = v.get<int64_t>();
+  if (x < lo || x > hi) return std::nullopt;
+  return static_cast<int>(x);
+}
+
 bool ReadVec3(const Json& v, engine::Vector3& out) {
   if (!v.is_array() || v.size() != 3) return false;
   for (const auto& e : v) {
@@ -96,7 +107,12 @@ void Automation::SetTextOf(std::function<std::optional<std::string>(GameObject&)
 
 void Automation::OnAutomation() {
   if (pending_) {
-    std::optional<Result> done = pending_();
+    std::optional<Result> done;
+    try {
+      done = pending_();
+    } catch (const std::exception& e) {
+      done = Result::Fail("badRequest", e.what());  // never through the frame
+    }
     if (!done) return;
     pending_ = nullptr;
     Reply(pendingId_, *done);
@@ -195,6 +211,15 @@ void Automation::RegisterBuiltins() {
 }
 
 Result Automation::Find(const Json& a) {
+  const auto limitArg = IntArg(a, "limit", 500, 1, 1000000);
+  if (!limitArg) return Result::Fail("badRequest", "\"limit\" must be an integer ≥ 1");
+  const int limit = *limitArg;
+  for (const char* key : {"path", "name", "tag", "component", "text"}) {
+    if (a.contains(key) && !a[key].is_string()) return Result::Fail("badRequest", std::string("\"") + key + "\" must be a text");
+  }
+  if (a.contains("includeInactive") && !a["includeInactive"].is_boolean()) {
+    return Result::Fail("badRequest", "\"includeInactive\" must be true or false");
+  }
   const bool includeInactive = a.value("includeInactive", true);
   std::vector<GameObject*> hits;
   if (a.contains("path")) {
@@ -227,13 +252,16 @@ Result Automation::Find(const Json& a) {
     if (text) o["text"] = *text;
     if (describer_) describer_(*g, o);
     list.push_back(std::move(o));
-    if (list.size() >= static_cast<size_t>(a.value("limit", 500))) break;
+    if (list.size() >= static_cast<size_t>(limit)) break;
   }
   return Result::Ok(Json{{"objects", list}});
 }
 
 Result Automation::Tree(const Json& a) {
-  const int maxDepth = a.value("depth", 64);
+  const auto depthArg = IntArg(a, "depth", 64, 0, 1000);
+  if (!depthArg) return Result::Fail("badRequest", "\"depth\" must be an integer from 0 to 1000");
+  if (a.contains("path") && !a["path"].is_string()) return Result::Fail("badRequest", "\"path\" must be a text");
+  const int maxDepth = *depthArg;
   std::function<Json(GameObject&, int)> node = [&](GameObject& g, int depth) {
     Json n{{"name", g.name()}, {"active", g.activeSelf()}, {"components", ComponentNames(g)}};
     if (depth < maxDepth && !g.children().empty()) {
@@ -266,6 +294,10 @@ Result Automation::Get(const Json& a) {
   if (!a.contains("path") || !a["path"].is_string()) return Result::Fail("badRequest", "get needs a \"path\"");
   GameObject* g = Resolve(a["path"].get<std::string>());
   if (!g) return Result::Fail("objectNotFound", "no object at '" + a["path"].get<std::string>() + "'");
+  if (a.contains("property") && !a["property"].is_string()) return Result::Fail("badRequest", "\"property\" must be a text");
+  if (a.contains("component") && !a["component"].is_string()) {
+    return Result::Fail("badRequest", "\"component\" must be a text");
+  }
   const std::string property = a.value("property", std::string());
   if (!a.contains("component")) {
     Json o{{"name", g->name()},
@@ -353,16 +385,16 @@ Result Automation::Set(const Json& a) {
 Result Automation::Step(const Json& a) {
   int frames = 1;
   if (a.contains("seconds")) {
-    if (!a["seconds"].is_number() || a["seconds"].get<double>() < 0) {
-      return Result::Fail("badRequest", "\"seconds\" must be a number ≥ 0");
+    // A day of frames at most: anything longer is a mistake in the script, not a request.
+    if (!a["seconds"].is_number() || a["seconds"].get<double>() < 0 || a["seconds"].get<double>() > 86400) {
+      return Result::Fail("badRequest", "\"seconds\" must be a number from 0 to 86400");
     }
     const double step = engine::Engine::Current().frameStep() > 0 ? engine::Engine::Current().frameStep() : 1.0 / 60;
     frames = static_cast<int>(a["seconds"].get<double>() / step + 0.5);
   } else if (a.contains("frames")) {
-    if (!a["frames"].is_number_integer() || a["frames"].get<int>() < 0) {
-      return Result::Fail("badRequest", "\"frames\" must be an integer ≥ 0");
-    }
-    frames = a["frames"].get<int>();
+    const auto n = IntArg(a, "frames", 1, 0, 10000000);
+    if (!n) return Result::Fail("badRequest", "\"frames\" must be an integer from 0 to 10000000");
+    frames = *n;
   }
   if (frames == 0) return Result::Ok(Json{{"frames", 0}});
   // This frame counts as the first; the reply comes at the automation point of the last.
@@ -378,8 +410,23 @@ Result Automation::Step(const Json& a) {
 Result Automation::WaitFor(const Json& a) {
   if (!a.contains("path") || !a["path"].is_string()) return Result::Fail("badRequest", "waitFor needs a \"path\"");
   const std::string path = a["path"].get<std::string>();
+  if (a.contains("state") && !a["state"].is_string()) return Result::Fail("badRequest", "\"state\" must be a text");
+  if (a.contains("property") && !a["property"].is_string()) {
+    return Result::Fail("badRequest", "\"property\" must be a text");
+  }
+  if (a.contains("component") && !a["component"].is_string()) {
+    return Result::Fail("badRequest", "\"component\" must be a text");
+  }
+  for (const char* key : {"greaterThan", "lessThan"}) {
+    if (a.contains(key) && !a[key].is_number()) return Result::Fail("badRequest", std::string("\"") + key + "\" must be a number");
+  }
   const std::string until = a.value("state", std::string(a.contains("property") ? "property" : "present"));
-  const int limit = a.value("frames", 600);
+  if (until == "property" && !a.contains("property")) {
+    return Result::Fail("badRequest", "a property condition needs a \"property\"");
+  }
+  const auto limitArg = IntArg(a, "frames", 600, 1, 10000000);
+  if (!limitArg) return Result::Fail("badRequest", "\"frames\" must be an integer ≥ 1");
+  const int limit = *limitArg;
   if (until != "present" && until != "absent" && until != "active" && until != "inactive" && until != "property") {
     return Result::Fail("badRequest", "unknown state '" + until + "'");
   }

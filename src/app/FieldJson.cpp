@@ -92,8 +92,16 @@ std::optional<std::string> FieldFromJson(const FieldRef& f, const json& v) {
     case FieldKind::Int:
     case FieldKind::Int64: {
       if (!v.is_number_integer()) return "expected an integer";
+      if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return "integer out of range";
       const int64_t x = v.get<int64_t>();
-      if (f.intSize == 4 && (x < INT32_MIN || x > INT32_MAX)) return "integer out of range";
+      if (f.intSize < 8) {
+        const int bits = f.intSize * 8;
+        const int64_t lo = f.intSigned ? -(int64_t{1} << (bits - 1)) : 0;
+        const int64_t hi = f.intSigned ? (int64_t{1} << (bits - 1)) - 1 : (int64_t{1} << bits) - 1;
+        if (x < lo || x > hi) return "integer out of range";
+      } else if (!f.intSigned && x < 0) {
+        return "integer out of range";
+      }
       f.SetInt(x);
       return std::nullopt;
     }

@@ -6,9 +6,10 @@ namespace engine {
 
 int64_t FieldRef::GetInt() const {
   switch (intSize) {
-    case 1: return intSigned ? *static_cast<int8_t*>(ptr) : *static_cast<uint8_t*>(ptr);
-    case 2: return intSigned ? *static_cast<int16_t*>(ptr) : *static_cast<uint16_t*>(ptr);
-    case 4: return intSigned ? *static_cast<int32_t*>(ptr) : *static_cast<uint32_t*>(ptr);
+    // Each branch widened on its own: a mixed signed/unsigned ternary would turn -2 into 4294967294.
+    case 1: return intSigned ? int64_t{*static_cast<int8_t*>(ptr)} : int64_t{*static_cast<uint8_t*>(ptr)};
+    case 2: return intSigned ? int64_t{*static_cast<int16_t*>(ptr)} : int64_t{*static_cast<uint16_t*>(ptr)};
+    case 4: return intSigned ? int64_t{*static_cast<int32_t*>(ptr)} : int64_t{*static_cast<uint32_t*>(ptr)};
     default: return *static_cast<int64_t*>(ptr);
   }
 }

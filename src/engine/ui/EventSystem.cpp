@@ -45,7 +45,8 @@ void EventSystem::OnDisable() {
                                 [this](const Handle<EventSystem>& h) { return !h || h.Get() == this; }),
                  systems_.end());
   // Leave every hovered object and end presses, so nothing stays highlighted or pressed.
-  for (auto& [id, data] : pointers_) {
+  for (auto& entry : pointers_) {
+    auto& data = entry.second;  // a named local: lambdas below may not capture a structured binding (clang)
     if (GameObject* press = data->pointerPress.Get()) {
       ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(*data); });
     }
