@@ -30,6 +30,12 @@ TEST(ProtocolTest, AnswersEveryRequestAndReportsErrorsAsReplies) {
       {R"({"id":9,"cmd":"get","args":{"path":"Nowhere"}})", "objectNotFound"},
       {R"({"id":9,"cmd":"step","args":{"frames":-3}})", "badRequest"},
       {R"({"id":9,"cmd":"waitFor","args":{"path":"Nowhere","frames":5}})", "timeout"},
+      {R"({"id":9,"cmd":"step","args":{"seconds":1e300}})", "badRequest"},
+      {R"({"id":9,"cmd":"step","args":{"frames":1.5}})", "badRequest"},
+      {R"({"id":9,"cmd":"waitFor","args":{"path":"DataManager","property":"layer","greaterThan":"x"}})", "badRequest"},
+      {R"({"id":9,"cmd":"find","args":{"limit":1e300}})", "badRequest"},
+      {R"({"id":9,"cmd":"tree","args":{"depth":-1}})", "badRequest"},
+      {R"({"id":9,"cmd":"get","args":{"path":"DataManager","property":5}})", "badRequest"},
   };
   for (const auto& c : bad) {
     json r = json::parse(game.SendRaw(c.request), nullptr, false);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Resources.h"
@@ -125,6 +127,38 @@ TEST_F(CloneTest, InstantiateUnderParentKeepsLocalOrWorldPlacement) {
   EXPECT_NEAR(local->transform()->position().x, 11.0f, 1e-5f);
   GameObject* world = Object::Instantiate(tpl, parent->transform(), true);
   EXPECT_NEAR(world->transform()->position().x, 1.0f, 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+struct Widths final : engine::MonoBehaviour {
+  void Reflect(engine::Reflector& r) override {
+    MonoBehaviour::Reflect(r);
+    r.Field("i8", i8);
+    r.Field("u8", u8);
+    r.Field("i32", i32);
+    r.Field("u32", u32);
+  }
+  int8_t i8 = -3;
+  uint8_t u8 = 250;
+  int32_t i32 = -2;
+  uint32_t u32 = 4000000000u;
+};
+
+TEST(ReflectTest, IntegersReadBackWithTheirSign) {
+  Widths w;
+  engine::FieldCollector c;
+  w.Reflect(c);
+  std::map<std::string, int64_t> got;
+  for (auto& f : c.fields) {
+    if (f.ref.kind == engine::FieldKind::Int) got[f.name] = f.ref.GetInt();
+  }
+  EXPECT_EQ(got["i8"], -3);
+  EXPECT_EQ(got["u8"], 250);
+  EXPECT_EQ(got["i32"], -2);
+  EXPECT_EQ(got["u32"], 4000000000);
 }
 
 }  // namespace
