@@ -25,8 +25,6 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   app.add_option("--script", o.script, "Automation requests from this file, or - for standard input");
   app.add_option("--log-level", o.logLevel, "Lowest log level written: info, warn or error")
       ->check(CLI::IsMember({"info", "warn", "error"}));
-  app.add_option("--autoplay", o.autoplay, "Play this many levels by itself, then quit")
-      ->check(CLI::NonNegativeNumber);
   app.add_flag("--bench", o.bench, "Measure simulation and rendering speed, start-up time and memory");
   try {
     app.parse(argc, argv);

@@ -20,7 +20,6 @@ struct Options {
   std::vector<std::string> deeplinks;
   std::string script;  // a file of requests, or "-" for standard input
   std::string logLevel = "info";
-  int autoplay = -1;
   bool bench = false;
 };
 

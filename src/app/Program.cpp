@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -267,12 +268,49 @@ bool Program::ShouldStop(int framesRun) const {
   return false;
 }
 
+// Peak resident memory of this process in MiB (VmHWM), 0 when unknown.
+double PeakMemoryMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  }
+  return 0;
+}
+
+int Program::RunBench(engine::Engine& engine, double startupSeconds) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+  const int simFrames = 600;
+  auto t0 = Clock::now();
+  engine.Step(simFrames);
+  const double sim = seconds(t0, Clock::now());
+  std::cout << fmt::format("start-up: {:.3f} s\n", startupSeconds);
+  std::cout << fmt::format("simulation: {} frames in {:.3f} s = {:.1f} fps\n", simFrames, sim, simFrames / sim);
+  if (Renderer()) {
+    const int renderFrames = 300;
+    engine.Step(5);  // uploads and first-frame work outside the measurement
+    t0 = Clock::now();
+    engine.Step(renderFrames);
+    const double render = seconds(t0, Clock::now());
+    std::cout << fmt::format("rendering: {} frames at {}x{} in {:.3f} s = {:.1f} fps\n", renderFrames, options_.width,
+                             options_.height, render, renderFrames / render);
+  } else {
+    std::cout << "rendering: no renderer could be made\n";
+  }
+  std::cout << fmt::format("peak memory: {:.1f} MiB\n", PeakMemoryMiB());
+  std::cout.flush();
+  return 0;
+}
+
 int Program::Run() {
+  const auto started = std::chrono::steady_clock::now();
   if (!SetUpFolders()) return 1;
   SetUpLog();
   // A script's replies go to standard output; log lines stay on standard error and in the file.
   engine::Engine::Options engineOptions;
-  engineOptions.fixedFrameStep = options_.headless ? 1.0 / 60.0 : 0.0;
+  // Benchmarks step a virtual clock as fast as they can, like headless runs.
+  engineOptions.fixedFrameStep = options_.headless || options_.bench ? 1.0 / 60.0 : 0.0;
   engineOptions.seed = options_.seed ? *options_.seed : std::random_device{}();
   engine::Engine engine(engineOptions);
   engine::Log::Info("Tarnwick {} starting ({}), data in {}", tw::settings::kVersion,
@@ -281,7 +319,11 @@ int Program::Run() {
   if (!options_.configFile.empty()) ConfigManager::SetConfigFile(options_.configFile);
   engine::DeepLinkPlugin::Register();
 
-  if (!SetUpBackends(engine)) return 1;
+  if (options_.bench) {
+    engine::HeadlessBackend::Install(engine, options_.width, options_.height);
+  } else if (!SetUpBackends(engine)) {
+    return 1;
+  }
   RegisterRenderTestSceneWithOverlay();
   if (!options_.script.empty()) StartScript();
   const auto failed = PersistentRoot::Build();
@@ -290,6 +332,10 @@ int Program::Run() {
   const std::string scene = options_.scene.empty() ? std::string("RenderTest") : options_.scene;
   if (!engine.LoadSceneNow(scene)) return 1;
   for (const auto& uri : options_.deeplinks) engine::DeepLinkPlugin::Deliver(uri);
+  if (options_.bench) {
+    const double startup = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return RunBench(engine, startup);
+  }
 
   int framesRun = 0;
   while (!ShouldStop(framesRun)) {

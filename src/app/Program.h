@@ -26,6 +26,8 @@ class Program final {
   void StartScript();
   bool SetUpBackends(engine::Engine& engine);
   void WriteScreenshot();
+  // --bench: simulation and rendering speed of the start scene, start-up time, peak memory.
+  int RunBench(engine::Engine& engine, double startupSeconds);
   // The renderer of the window, or of a hidden one made now for a picture.
   engine::GlRenderer* Renderer();
   [[nodiscard]] bool ShouldStop(int framesRun) const;

@@ -56,3 +56,18 @@ TEST(BootTest, BadOptionsAreRefusedWithExitCodeTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BootTest, BenchPrintsItsFigures) {
+  TempDir data;
+  GameProcess game({"--data-dir", data.path(), "--bench", "--width", "320", "--height", "180"});
+  ASSERT_EQ(game.Finish(), 0);
+  std::string all;
+  for (const auto& line : game.transcript()) all += line + "\n";
+  for (const char* what : {"start-up:", "simulation:", "rendering:", "peak memory:"}) {
+    EXPECT_NE(all.find(what), std::string::npos) << what << " missing from:\n" << all;
+  }
+}
+
+}  // namespace
