@@ -59,7 +59,7 @@ std::string HomeFolder() {
 }
 
 std::string DefaultDataPath() {
-  // The base directory specification ignores relative values.
+  // XDG base directories must be absolute; a relative value is ignored.
   std::string xdg = EnvOrEmpty("XDG_DATA_HOME");
   if (!xdg.empty() && xdg.front() == '/') return Files::Join(xdg, "tarnwick");
   return Files::Join(HomeFolder(), ".local/share/tarnwick");
