@@ -33,7 +33,7 @@ void UiDrawList::AddQuad(const UiQuad& quad) {
 
 void UiDrawList::AddRect(const Rect& rect, const Color& color) { AddImage(rect, UiTexture{}, color); }
 
-void UiDrawList::AddImage(const Rect& rect, const UiTexture& texture, const Color& color, const Rect& uv) {
+UiQuad UiQuad::FromRect(const Rect& rect, const Color& color, const UiTexture& texture, const Rect& uv) {
   UiQuad q;
   q.corners[0] = {rect.xMin(), rect.yMin()};
   q.corners[1] = {rect.xMin(), rect.yMax()};
@@ -45,7 +45,11 @@ void UiDrawList::AddImage(const Rect& rect, const UiTexture& texture, const Colo
   q.uvs[3] = {uv.xMax(), uv.yMin()};
   q.color = color;
   q.texture = texture;
-  AddQuad(q);
+  return q;
+}
+
+void UiDrawList::AddImage(const Rect& rect, const UiTexture& texture, const Color& color, const Rect& uv) {
+  AddQuad(UiQuad::FromRect(rect, color, texture, uv));
 }
 
 void UiDrawList::PushClip(const Rect& rect) {

@@ -71,6 +71,10 @@ struct UiQuad final {
   // Pixels outside clipRect are not drawn when clip is set.
   bool clip = false;
   Rect clipRect;
+
+  // An axis-aligned rectangle with the part `uv` of its texture.
+  [[nodiscard]] static UiQuad FromRect(const Rect& rect, const Color& color, const UiTexture& texture = {},
+                                       const Rect& uv = Rect(0.0f, 0.0f, 1.0f, 1.0f));
 };
 
 // The interface of one frame: quads in drawing order (later ones on top), filled by the UI

@@ -3,18 +3,7 @@
 namespace engine {
 
 void UiMesh::AddRect(const Rect& rect, const Color& color, const UiTexture& texture, const Rect& uv) {
-  UiQuad q;
-  q.corners[0] = {rect.xMin(), rect.yMin()};
-  q.corners[1] = {rect.xMin(), rect.yMax()};
-  q.corners[2] = {rect.xMax(), rect.yMax()};
-  q.corners[3] = {rect.xMax(), rect.yMin()};
-  q.uvs[0] = {uv.xMin(), uv.yMin()};
-  q.uvs[1] = {uv.xMin(), uv.yMax()};
-  q.uvs[2] = {uv.xMax(), uv.yMax()};
-  q.uvs[3] = {uv.xMax(), uv.yMin()};
-  q.color = color;
-  q.texture = texture;
-  quads.push_back(q);
+  quads.push_back(UiQuad::FromRect(rect, color, texture, uv));
 }
 
 void UiMesh::AddConvexPolygon(const std::vector<Vector2>& points, const Rect& rect, const Rect& uv,
