@@ -31,7 +31,7 @@ function(tw_test target)
     message(STATUS "${target}: no test sources yet, skipped")
     return()
   endif()
-  add_executable(${target} ${srcs})
+  add_executable(${target} ${srcs} ${TW_SOURCE_ROOT}/tests/support/ScratchHome.cpp)
   target_include_directories(${target} PRIVATE ${TW_SOURCE_ROOT}/tests ${TW_SOURCE_ROOT}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${target}
