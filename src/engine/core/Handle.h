@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <type_traits>
 
 namespace engine {
@@ -61,10 +60,3 @@ class Handle : public HandleBase {
 };
 
 }  // namespace engine
-
-template <class T>
-struct std::hash<engine::Handle<T>> {
-  size_t operator()(const engine::Handle<T>& h) const noexcept {
-    return (static_cast<size_t>(h.generation()) << 32) ^ h.index();
-  }
-};
