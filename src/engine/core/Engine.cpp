@@ -247,6 +247,11 @@ void Engine::ScheduleDestroy(Object* object, float delay) {
     return;
   }
   if (object->IsMarkedForDestroy()) return;
+  if (auto* go = dynamic_cast<GameObject*>(object); go && go->isTemplate()) {
+    // A prefab template is an asset: destroying it would empty every later copy.
+    Log::Error("Destroying the prefab template '{}' is not permitted", go->name());
+    return;
+  }
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     MarkTree(*go);
   } else if (dynamic_cast<Transform*>(object)) {

@@ -23,7 +23,7 @@ class Time final {
   // Negative scales are clamped to 0, as the engine refuses them.
   static void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   static void SetFixedDeltaTime(float step) { fixedDeltaTime_ = step > 0.0001f ? step : 0.0001f; }
-  static void SetMaximumDeltaTime(float max) { maximumDeltaTime_ = max; }
+  static void SetMaximumDeltaTime(float max) { maximumDeltaTime_ = max > 0.0001f ? max : 0.0001f; }
 
   // Engine side.
   static void Reset();

@@ -162,3 +162,24 @@ TEST(ReflectTest, IntegersReadBackWithTheirSign) {
 }
 
 }  // namespace
+
+namespace {
+
+class TemplateGuardTest : public SceneTest {};
+
+TEST_F(TemplateGuardTest, DestroyingAPrefabTemplateIsRefused) {
+  engine::Resources::RegisterPrefab("Prefabs/Test/Guarded", [] {
+    auto root = engine::GameObject::CreateTemplate("Guarded");
+    engine::GameObject::Create("Part", root->transform());
+    return root;
+  });
+  engine::GameObject* tpl = engine::Resources::LoadPrefab("Prefabs/Test/Guarded");
+  engine::Object::Destroy(tpl);
+  Step();
+  EXPECT_TRUE(Logged("Destroying the prefab template 'Guarded' is not permitted"));
+  engine::GameObject* copy = engine::Object::Instantiate(tpl);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->transform()->Find("Part"), nullptr) << "later copies are whole";
+}
+
+}  // namespace
