@@ -43,22 +43,41 @@ Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
           m[2] * v.x + m[6] * v.y + m[10] * v.z};
 }
 
+namespace {
+
+// The 2x2 minors of the top two rows (s) and the bottom two rows (c), in double; the
+// determinant and the inverse are both built from them.
+struct Minors {
+  double s0, s1, s2, s3, s4, s5, c0, c1, c2, c3, c4, c5;
+  [[nodiscard]] double determinant() const { return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0; }
+};
+
+template <class A>
+Minors MinorsOf(A a) {
+  Minors n;
+  n.s0 = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
+  n.s1 = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
+  n.s2 = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
+  n.s3 = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
+  n.s4 = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
+  n.s5 = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
+  n.c5 = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
+  n.c4 = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
+  n.c3 = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
+  n.c2 = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
+  n.c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
+  n.c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
+  return n;
+}
+
+}  // namespace
+
 Matrix4x4 Matrix4x4::inverse() const {
   // Laplace expansion by 2x2 minors of the top two and bottom two rows, in double.
   auto a = [this](int r, int c) { return static_cast<double>(m[c * 4 + r]); };
-  const double s0 = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
-  const double s1 = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
-  const double s2 = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
-  const double s3 = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
-  const double s4 = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
-  const double s5 = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
-  const double c5 = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
-  const double c4 = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
-  const double c3 = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
-  const double c2 = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
-  const double c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
-  const double c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
-  const double det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+  const Minors n = MinorsOf(a);
+  const auto [s0, s1, s2, s3, s4, s5, c0, c1, c2, c3, c4, c5] = n;
+  const double det = n.determinant();
   if (det == 0.0 || !std::isfinite(det)) return zero();
   const double k = 1.0 / det;
   Matrix4x4 r;
@@ -91,19 +110,7 @@ Matrix4x4 Matrix4x4::transpose() const {
 
 float Matrix4x4::determinant() const {
   auto a = [this](int r, int c) { return static_cast<double>(m[c * 4 + r]); };
-  const double s0 = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
-  const double s1 = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
-  const double s2 = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
-  const double s3 = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
-  const double s4 = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
-  const double s5 = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
-  const double c5 = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
-  const double c4 = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
-  const double c3 = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
-  const double c2 = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
-  const double c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
-  const double c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
-  return static_cast<float>(s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0);
+  return static_cast<float>(MinorsOf(a).determinant());
 }
 
 bool Matrix4x4::isIdentity() const { return *this == identity(); }
