@@ -43,41 +43,38 @@ uint64_t PoseKey(const GameObject* go) {
   return h;
 }
 
-struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
+// The filtering every ray query shares: layer mask and triggers, back faces of meshes ignored,
+// and a ray that starts inside a convex shape does not see it.
+template <class Base>
+struct FilteredRay : Base {
   int mask;
   bool triggers;
-  const btCollisionObject* only = nullptr;
-  ClosestRay(const btVector3& from, const btVector3& to, int m, bool t)
-      : ClosestRayResultCallback(from, to), mask(m), triggers(t) {
-    m_flags =
+  FilteredRay(const btVector3& from, const btVector3& to, int m, bool t) : Base(from, to), mask(m), triggers(t) {
+    this->m_flags =
         btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    // A ray that starts inside a convex shape does not see it.
+  [[nodiscard]] bool StartsInside(const btCollisionWorld::LocalRayResult& r) const {
     Collider* c = ColliderOf(r.m_collisionObject);
-    if (r.m_hitFraction <= 0 && c && c->IsConvex()) return m_closestHitFraction;
+    return r.m_hitFraction <= 0 && c && c->IsConvex();
+  }
+};
+
+struct ClosestRay final : FilteredRay<btCollisionWorld::ClosestRayResultCallback> {
+  using FilteredRay::FilteredRay;
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    if (StartsInside(r)) return m_closestHitFraction;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
   }
 };
 
-struct AllRays final : btCollisionWorld::AllHitsRayResultCallback {
-  int mask;
-  bool triggers;
+struct AllRays final : FilteredRay<btCollisionWorld::AllHitsRayResultCallback> {
   std::vector<int> triangles;
-  AllRays(const btVector3& from, const btVector3& to, int m, bool t)
-      : AllHitsRayResultCallback(from, to), mask(m), triggers(t) {
-    m_flags =
-        btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-  }
+  using FilteredRay::FilteredRay;
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    Collider* c = ColliderOf(r.m_collisionObject);
-    if (r.m_hitFraction <= 0 && c && c->IsConvex()) return m_closestHitFraction;
+    if (StartsInside(r)) return m_closestHitFraction;
     triangles.push_back(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
     return AllHitsRayResultCallback::addSingleResult(r, normalInWorldSpace);
   }
