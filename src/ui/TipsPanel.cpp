@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
@@ -32,17 +32,17 @@ void TipsPanel::OnEnter() {
     return;
   }
   auto* rt = dynamic_cast<engine::RectTransform*>(transform());
-  engine::Sequence s = engine::DOTween::Sequence();
-  s.Append(engine::DOAnchorPosY(rt, -500, 1.0f).SetEase(engine::Ease::OutExpo));
-  if (firstImage) s.Append(engine::DOFade(firstImage, 0.0f, 0.5f));
+  engine::Sequence s = engine::Tweens::Sequence();
+  s.Append(engine::AnchorPosYTo(rt, -500, 1.0f).SetEase(engine::Ease::OutExpo));
+  if (firstImage) s.Append(engine::FadeTo(firstImage, 0.0f, 0.5f));
   if (firstText) {
     if (firstImage) {
-      s.Join(engine::DOFade(firstText, 0.0f, 0.5f));
+      s.Join(engine::FadeTo(firstText, 0.0f, 0.5f));
     } else {
-      s.Append(engine::DOFade(firstText, 0.0f, 0.5f));
+      s.Append(engine::FadeTo(firstText, 0.0f, 0.5f));
     }
   }
-  s.Join(engine::DOAnchorPosY(rt, -450, 0.5f).SetEase(engine::Ease::InExpo));
+  s.Join(engine::AnchorPosYTo(rt, -450, 0.5f).SetEase(engine::Ease::InExpo));
   s.AppendCallback([self = engine::Handle<TipsPanel>(this)] {
     if (TipsPanel* p = self.Get()) p->transform()->SetLocalScale(engine::Vector3::zero());
   });

@@ -50,7 +50,7 @@ void UIBase::ToBig() {
     return;
   }
   b->SetLocalScale(engine::Vector3::zero());
-  scaleTween_ = engine::DOScale(b, engine::Vector3::one(), 0.2f);
+  scaleTween_ = engine::ScaleTo(b, engine::Vector3::one(), 0.2f);
   scaleTween_.SetEase(engine::Ease::OutBack);
 }
 
@@ -62,7 +62,7 @@ void UIBase::ToSmall() {
     transform()->SetLocalScale(engine::Vector3::zero());
     return;
   }
-  scaleTween_ = engine::DOScale(b, engine::Vector3::zero(), 0.2f);
+  scaleTween_ = engine::ScaleTo(b, engine::Vector3::zero(), 0.2f);
   scaleTween_.SetEase(engine::Ease::InBack).OnComplete([self = engine::Handle<UIBase>(this)] {
     if (UIBase* panel = self.Get()) panel->transform()->SetLocalScale(engine::Vector3::zero());
   });

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// Handle of a sequence (DOTween::Sequence()). Build it in the frame it is created: once it has
+// Handle of a sequence (Tweens::Sequence()). Build it in the frame it is created: once it has
 // started nothing more can be added. A nested tween belongs to the sequence from then on.
 class Sequence final : public BasicTween<Sequence> {
  public:

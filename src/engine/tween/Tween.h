@@ -13,7 +13,7 @@ class Object;
 // A handle to a tween or a sequence. Safe to keep across frames: once the tween is gone (killed,
 // or completed with auto-kill) every call is a no-op and IsActive() is false. Setters return
 // the handle, so calls chain:
-//   Tween t = DOMoveX(tr, 5, 1).SetEase(Ease::InQuad).OnComplete([] { ... });
+//   Tween t = MoveXTo(tr, 5, 1).SetEase(Ease::InQuad).OnComplete([] { ... });
 class Tween {
  public:
   Tween() = default;

@@ -11,7 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/random/Random.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine {
 namespace {
@@ -29,7 +29,7 @@ template <class Get, class Set>
 Tweener TransformTween(Transform* t, Get get, Set set, auto endValue, float duration) {
   using T = decltype(endValue);
   const TransformRef ref(t);
-  Tweener tw = DOTween::To<T>([ref, get]() -> T { return ref ? get(*ref) : T{}; },
+  Tweener tw = Tweens::To<T>([ref, get]() -> T { return ref ? get(*ref) : T{}; },
                               [ref, set](T v) {
                                 if (ref) set(*ref, v);
                               },
@@ -95,7 +95,7 @@ Tweener OffsetTween(Transform* t, bool scale, float duration, Offset offset,
                     std::function<void(OffsetState&)> prepare) {
   const TransformRef ref(t);
   auto state = std::make_shared<OffsetState>();
-  Tweener tw = DOTween::To<float>(
+  Tweener tw = Tweens::To<float>(
       [ref, state, scale, prepare]() {
         if (ref) state->start = scale ? ref->localScale() : ref->localPosition();
         if (prepare) prepare(*state);
@@ -123,79 +123,79 @@ Tweener PunchTween(Transform* t, bool scale, const Vector3& punch, float duratio
 
 }  // namespace
 
-Tweener DOMove(Transform* t, const Vector3& endValue, float duration) {
-  if (!t) return Missing("DOMove");
+Tweener MoveTo(Transform* t, const Vector3& endValue, float duration) {
+  if (!t) return Missing("MoveTo");
   return TransformTween(
       t, [](const Transform& tr) { return tr.position(); },
       [](Transform& tr, Vector3 v) { tr.SetPosition(v); }, endValue, duration);
 }
 
-Tweener DOLocalMove(Transform* t, const Vector3& endValue, float duration) {
-  if (!t) return Missing("DOLocalMove");
+Tweener LocalMoveTo(Transform* t, const Vector3& endValue, float duration) {
+  if (!t) return Missing("LocalMoveTo");
   return TransformTween(
       t, [](const Transform& tr) { return tr.localPosition(); },
       [](Transform& tr, Vector3 v) { tr.SetLocalPosition(v); }, endValue, duration);
 }
 
-Tweener DOMoveX(Transform* t, float v, float d) {
-  return t ? MoveAxis(t, 0, false, v, d) : Missing("DOMoveX");
+Tweener MoveXTo(Transform* t, float v, float d) {
+  return t ? MoveAxis(t, 0, false, v, d) : Missing("MoveXTo");
 }
-Tweener DOMoveY(Transform* t, float v, float d) {
-  return t ? MoveAxis(t, 1, false, v, d) : Missing("DOMoveY");
+Tweener MoveYTo(Transform* t, float v, float d) {
+  return t ? MoveAxis(t, 1, false, v, d) : Missing("MoveYTo");
 }
-Tweener DOMoveZ(Transform* t, float v, float d) {
-  return t ? MoveAxis(t, 2, false, v, d) : Missing("DOMoveZ");
+Tweener MoveZTo(Transform* t, float v, float d) {
+  return t ? MoveAxis(t, 2, false, v, d) : Missing("MoveZTo");
 }
-Tweener DOLocalMoveX(Transform* t, float v, float d) {
-  return t ? MoveAxis(t, 0, true, v, d) : Missing("DOLocalMoveX");
+Tweener LocalMoveXTo(Transform* t, float v, float d) {
+  return t ? MoveAxis(t, 0, true, v, d) : Missing("LocalMoveXTo");
 }
-Tweener DOLocalMoveY(Transform* t, float v, float d) {
-  return t ? MoveAxis(t, 1, true, v, d) : Missing("DOLocalMoveY");
+Tweener LocalMoveYTo(Transform* t, float v, float d) {
+  return t ? MoveAxis(t, 1, true, v, d) : Missing("LocalMoveYTo");
 }
-Tweener DOLocalMoveZ(Transform* t, float v, float d) {
-  return t ? MoveAxis(t, 2, true, v, d) : Missing("DOLocalMoveZ");
+Tweener LocalMoveZTo(Transform* t, float v, float d) {
+  return t ? MoveAxis(t, 2, true, v, d) : Missing("LocalMoveZTo");
 }
 
-Tweener DOScale(Transform* t, const Vector3& endValue, float duration) {
-  if (!t) return Missing("DOScale");
+Tweener ScaleTo(Transform* t, const Vector3& endValue, float duration) {
+  if (!t) return Missing("ScaleTo");
   return TransformTween(
       t, [](const Transform& tr) { return tr.localScale(); },
       [](Transform& tr, Vector3 v) { tr.SetLocalScale(v); }, endValue, duration);
 }
 
-Tweener DOScale(Transform* t, float endValue, float duration) {
-  return DOScale(t, Vector3(endValue, endValue, endValue), duration);
+Tweener ScaleTo(Transform* t, float endValue, float duration) {
+  return ScaleTo(t, Vector3(endValue, endValue, endValue), duration);
 }
 
-Tweener DOScaleX(Transform* t, float v, float d) { return t ? ScaleAxis(t, 0, v, d) : Missing("DOScaleX"); }
-Tweener DOScaleY(Transform* t, float v, float d) { return t ? ScaleAxis(t, 1, v, d) : Missing("DOScaleY"); }
-Tweener DOScaleZ(Transform* t, float v, float d) { return t ? ScaleAxis(t, 2, v, d) : Missing("DOScaleZ"); }
+Tweener ScaleXTo(Transform* t, float v, float d) { return t ? ScaleAxis(t, 0, v, d) : Missing("ScaleXTo"); }
+Tweener ScaleYTo(Transform* t, float v, float d) { return t ? ScaleAxis(t, 1, v, d) : Missing("ScaleYTo"); }
+Tweener ScaleZTo(Transform* t, float v, float d) { return t ? ScaleAxis(t, 2, v, d) : Missing("ScaleZTo"); }
 
-Tweener DORotate(Transform* t, const Vector3& endEuler, float duration, RotateMode mode) {
-  return t ? Rotate(t, false, endEuler, duration, mode) : Missing("DORotate");
+Tweener RotateTo(Transform* t, const Vector3& endEuler, float duration, RotateMode mode) {
+  return t ? Rotate(t, false, endEuler, duration, mode) : Missing("RotateTo");
 }
 
-Tweener DOLocalRotate(Transform* t, const Vector3& endEuler, float duration, RotateMode mode) {
-  return t ? Rotate(t, true, endEuler, duration, mode) : Missing("DOLocalRotate");
+Tweener LocalRotateTo(Transform* t, const Vector3& endEuler, float duration, RotateMode mode) {
+  return t ? Rotate(t, true, endEuler, duration, mode) : Missing("LocalRotateTo");
 }
 
-Tweener DORotateQuaternion(Transform* t, const Quaternion& endValue, float duration) {
-  if (!t) return Missing("DORotateQuaternion");
+Tweener RotateQuaternionTo(Transform* t, const Quaternion& endValue, float duration) {
+  if (!t) return Missing("RotateQuaternionTo");
   return TransformTween(
       t, [](const Transform& tr) { return tr.rotation(); },
       [](Transform& tr, Quaternion q) { tr.SetRotation(q); }, endValue, duration);
 }
 
-Tweener DOLocalRotateQuaternion(Transform* t, const Quaternion& endValue, float duration) {
-  if (!t) return Missing("DOLocalRotateQuaternion");
+Tweener LocalRotateQuaternionTo(Transform* t, const Quaternion& endValue, float duration) {
+  if (!t) return Missing("LocalRotateQuaternionTo");
   return TransformTween(
       t, [](const Transform& tr) { return tr.localRotation(); },
       [](Transform& tr, Quaternion q) { tr.SetLocalRotation(q); }, endValue, duration);
 }
 
-Tweener DOLookAt(Transform* t, const Vector3& towards, float duration, const Vector3& up) {
-  if (!t) return Missing("DOLookAt");
-  Tweener tw = DORotateQuaternion(t, Quaternion::identity(), duration);
+Tweener RotateToLookAt(Transform* t, const Vector3& towards, float duration, const Vector3& up) {
+  if (!t) return Missing("RotateToLookAt");
+  Tweener tw = RotateQuaternionTo(t, Quaternion::identity(), duration);
   if (auto core = std::dynamic_pointer_cast<TweenerCore<Quaternion>>(tw.core())) {
     const TransformRef ref(t);
     core->SetEndAdjust([ref, towards, up](const Quaternion& start, Quaternion& end, bool) {
@@ -206,20 +206,20 @@ Tweener DOLookAt(Transform* t, const Vector3& towards, float duration, const Vec
   return tw;
 }
 
-Tweener DOPunchScale(Transform* t, const Vector3& punch, float duration, int vibrato, float elasticity) {
-  return t ? PunchTween(t, true, punch, duration, vibrato, elasticity) : Missing("DOPunchScale");
+Tweener PunchScale(Transform* t, const Vector3& punch, float duration, int vibrato, float elasticity) {
+  return t ? PunchTween(t, true, punch, duration, vibrato, elasticity) : Missing("PunchScale");
 }
 
-Tweener DOPunchPosition(Transform* t, const Vector3& punch, float duration, int vibrato, float elasticity) {
-  return t ? PunchTween(t, false, punch, duration, vibrato, elasticity) : Missing("DOPunchPosition");
+Tweener PunchPosition(Transform* t, const Vector3& punch, float duration, int vibrato, float elasticity) {
+  return t ? PunchTween(t, false, punch, duration, vibrato, elasticity) : Missing("PunchPosition");
 }
 
-Tweener DOShakePosition(Transform* t, float duration, float strength, int vibrato) {
-  return DOShakePosition(t, duration, Vector3(strength, strength, strength), vibrato);
+Tweener ShakePosition(Transform* t, float duration, float strength, int vibrato) {
+  return ShakePosition(t, duration, Vector3(strength, strength, strength), vibrato);
 }
 
-Tweener DOShakePosition(Transform* t, float duration, const Vector3& strength, int vibrato) {
-  if (!t) return Missing("DOShakePosition");
+Tweener ShakePosition(Transform* t, float duration, const Vector3& strength, int vibrato) {
+  if (!t) return Missing("ShakePosition");
   const int shakes = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * duration)));
   auto prepare = [strength, shakes](OffsetState& s) {
     // Key 0 and the last key are the start itself; the ones between fade out linearly.

@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// Handle of a tween of one value (DOTween::To and the shortcuts).
+// Handle of a tween of one value (Tweens::To and the shortcuts).
 class Tweener final : public BasicTween<Tweener> {
  public:
   using BasicTween::BasicTween;

@@ -11,10 +11,10 @@ namespace {
 class SequenceTest : public TweenTest {
  protected:
   Tweener X(float end, float d) {
-    return DOTween::To([this] { return x; }, [this](float v) { x = v; }, end, d).SetEase(Ease::Linear);
+    return Tweens::To([this] { return x; }, [this](float v) { x = v; }, end, d).SetEase(Ease::Linear);
   }
   Tweener Y(float end, float d) {
-    return DOTween::To([this] { return y; }, [this](float v) { y = v; }, end, d).SetEase(Ease::Linear);
+    return Tweens::To([this] { return y; }, [this](float v) { y = v; }, end, d).SetEase(Ease::Linear);
   }
   TweenCallback Mark(std::string name) {
     return [this, name] { calls.emplace_back(name, clock); };
@@ -31,7 +31,7 @@ class SequenceTest : public TweenTest {
 }  // namespace
 
 TEST_F(SequenceTest, AppendJoinIntervalAndCallbacksKeepTheirTimes) {
-  Sequence s = DOTween::Sequence();
+  Sequence s = Tweens::Sequence();
   s.Append(X(10, 1))
       .Append(X(20, 1))  // reads its start (10) when it is reached
       .Join(Y(1, 0.5f))  // with the tween before
@@ -63,7 +63,7 @@ TEST_F(SequenceTest, AppendJoinIntervalAndCallbacksKeepTheirTimes) {
 }
 
 TEST_F(SequenceTest, PrependAndDelaysMoveTweensLater) {
-  Sequence s = DOTween::Sequence();
+  Sequence s = Tweens::Sequence();
   s.Append(X(10, 1)).PrependInterval(0.5f).Prepend(Y(1, 0.25f));
   EXPECT_FLOAT_EQ(s.Duration(), 1.75f);
   Step();
@@ -76,7 +76,7 @@ TEST_F(SequenceTest, PrependAndDelaysMoveTweensLater) {
   s.Kill();
 
   x = 0;
-  Sequence delayed = DOTween::Sequence().Append(X(5, 1).SetDelay(0.5f)).Insert(0, Y(3, 0.5f));
+  Sequence delayed = Tweens::Sequence().Append(X(5, 1).SetDelay(0.5f)).Insert(0, Y(3, 0.5f));
   EXPECT_FLOAT_EQ(delayed.Duration(), 1.5f);
   Step();
   Step();
@@ -87,19 +87,19 @@ TEST_F(SequenceTest, PrependAndDelaysMoveTweensLater) {
 
 TEST_F(SequenceTest, TheSequenceIsLinearAndItsTweensKeepTheirOwnEase) {
   float v = 0, w = 0;
-  DOTween::Sequence().Append(DOTween::To([&] { return v; }, [&](float a) { v = a; }, 10.0f, 1));
-  DOTween::Sequence()
+  Tweens::Sequence().Append(Tweens::To([&] { return v; }, [&](float a) { v = a; }, 10.0f, 1));
+  Tweens::Sequence()
       .SetEase(Ease::InQuad)
-      .Append(DOTween::To([&] { return w; }, [&](float a) { w = a; }, 10.0f, 1));
+      .Append(Tweens::To([&] { return w; }, [&](float a) { w = a; }, 10.0f, 1));
   Step(0.5f);
   EXPECT_FLOAT_EQ(v, 7.5f);                                     // nested OutQuad at 0.5
   EXPECT_FLOAT_EQ(w, 10 * EvaluateEase(Ease::OutQuad, 0.25f));  // sequence InQuad first
 }
 
 TEST_F(SequenceTest, LoopsRewindOrRetraceTheNestedTweens) {
-  Sequence restart = DOTween::Sequence().Append(X(10, 1)).SetLoops(2);
+  Sequence restart = Tweens::Sequence().Append(X(10, 1)).SetLoops(2);
   Sequence yoyo =
-      DOTween::Sequence().Append(Y(10, 1)).InsertCallback(0.5f, Mark("half")).SetLoops(2, LoopType::Yoyo);
+      Tweens::Sequence().Append(Y(10, 1)).InsertCallback(0.5f, Mark("half")).SetLoops(2, LoopType::Yoyo);
   for (int i = 0; i < 5; ++i) Step();
   EXPECT_FLOAT_EQ(x, 2.5f);
   EXPECT_FLOAT_EQ(y, 7.5f);
@@ -116,14 +116,14 @@ TEST_F(SequenceTest, LoopsRewindOrRetraceTheNestedTweens) {
 
 TEST_F(SequenceTest, NestedTweensAreControlledByTheirSequence) {
   Tweener nested = X(10, 1);
-  Sequence s = DOTween::Sequence().Append(nested).SetAutoKill(false);
+  Sequence s = Tweens::Sequence().Append(nested).SetAutoKill(false);
   nested.Kill();
   nested.Pause();
   nested.Complete();
   Step();
   EXPECT_TRUE(nested.IsActive());
   EXPECT_FLOAT_EQ(x, 2.5f);
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 1);  // only the sequence is a root tween
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 1);  // only the sequence is a root tween
   bool nestedKilled = false;
   nested.OnKill([&] { nestedKilled = true; });
   s.Kill();
@@ -132,7 +132,7 @@ TEST_F(SequenceTest, NestedTweensAreControlledByTheirSequence) {
 }
 
 TEST_F(SequenceTest, NothingCanBeAddedOnceItHasStarted) {
-  Sequence s = DOTween::Sequence().Append(X(10, 1));
+  Sequence s = Tweens::Sequence().Append(X(10, 1));
   Step();
   Tweener late = Y(1, 1);
   s.Append(late).AppendInterval(5);
@@ -143,8 +143,8 @@ TEST_F(SequenceTest, NothingCanBeAddedOnceItHasStarted) {
 
   // Nor can a tween join two sequences, or a sequence itself.
   Tweener t = X(1, 1);
-  Sequence a = DOTween::Sequence().Append(t);
-  Sequence b = DOTween::Sequence();
+  Sequence a = Tweens::Sequence().Append(t);
+  Sequence b = Tweens::Sequence();
   b.Append(t).Append(b).Append(a);
   EXPECT_FLOAT_EQ(b.Duration(), 1);  // only `a` went in
   a.Append(b);
@@ -154,7 +154,7 @@ TEST_F(SequenceTest, NothingCanBeAddedOnceItHasStarted) {
 TEST_F(SequenceTest, CompleteJumpsToTheEndAndFiresCallbacksOnlyWhenAsked) {
   bool done = false;
   Sequence s =
-      DOTween::Sequence().Append(X(10, 1)).Append(X(20, 1)).AppendCallback(Mark("cb")).OnComplete([&] {
+      Tweens::Sequence().Append(X(10, 1)).Append(X(20, 1)).AppendCallback(Mark("cb")).OnComplete([&] {
         done = true;
       });
   s.Complete();
@@ -164,13 +164,13 @@ TEST_F(SequenceTest, CompleteJumpsToTheEndAndFiresCallbacksOnlyWhenAsked) {
   EXPECT_FALSE(s.IsActive());
 
   x = 0;
-  Sequence t = DOTween::Sequence().Append(X(10, 1)).AppendCallback(Mark("cb"));
+  Sequence t = Tweens::Sequence().Append(X(10, 1)).AppendCallback(Mark("cb"));
   t.Complete(true);
   EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST_F(SequenceTest, RestartRewindsTheNestedValues) {
-  Sequence s = DOTween::Sequence().Append(X(10, 1)).Append(X(4, 1)).SetAutoKill(false);
+  Sequence s = Tweens::Sequence().Append(X(10, 1)).Append(X(4, 1)).SetAutoKill(false);
   for (int i = 0; i < 8; ++i) Step();
   EXPECT_FLOAT_EQ(x, 4);
   s.Restart();
@@ -180,8 +180,8 @@ TEST_F(SequenceTest, RestartRewindsTheNestedValues) {
 }
 
 TEST_F(SequenceTest, UnscaledSequenceAndNestedSequences) {
-  Sequence inner = DOTween::Sequence().Append(Y(1, 0.5f)).AppendCallback(Mark("inner"));
-  DOTween::Sequence().Append(X(1, 0.5f)).Append(inner).SetUpdate(true);
+  Sequence inner = Tweens::Sequence().Append(Y(1, 0.5f)).AppendCallback(Mark("inner"));
+  Tweens::Sequence().Append(X(1, 0.5f)).Append(inner).SetUpdate(true);
   Tick(0.0025f, 0.25f);
   EXPECT_FLOAT_EQ(x, 0.5f);
   Tick(0.0025f, 0.5f);
@@ -193,7 +193,7 @@ TEST_F(SequenceTest, UnscaledSequenceAndNestedSequences) {
 }
 
 TEST_F(SequenceTest, ASequenceOfCallbacksOnlyRunsThemOnItsFirstUpdate) {
-  Sequence s = DOTween::Sequence().AppendCallback(Mark("a")).InsertCallback(0, Mark("b"));
+  Sequence s = Tweens::Sequence().AppendCallback(Mark("a")).InsertCallback(0, Mark("b"));
   EXPECT_TRUE(calls.empty());
   Step();
   EXPECT_EQ(calls.size(), 2u);

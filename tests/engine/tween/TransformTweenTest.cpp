@@ -30,19 +30,19 @@ class TransformTweenTest : public TweenTest {
 TEST_F(TransformTweenTest, ShortcutsReachTheirEndValues) {
   GameObject* child = GameObject::Create("child", tr);
   tr->SetPosition(Vector3(1, 0, 0));
-  DOMove(tr, Vector3(4, 5, 6), 1);
-  DOLocalMoveY(child->transform(), 2, 1);
-  DOScale(child->transform(), 3, 1);
-  DOScaleX(tr, 2, 0.5f);
+  MoveTo(tr, Vector3(4, 5, 6), 1);
+  LocalMoveYTo(child->transform(), 2, 1);
+  ScaleTo(child->transform(), 3, 1);
+  ScaleXTo(tr, 2, 0.5f);
   Ticks(2);
-  EXPECT_TRUE(DOTween::IsTweening(tr, true));
+  EXPECT_TRUE(Tweens::IsTweening(tr, true));
   Ticks(2);
   EXPECT_TRUE(Near(tr->position(), Vector3(4, 5, 6)));
   EXPECT_TRUE(Near(child->transform()->localPosition(), Vector3(0, 2, 0)));
   EXPECT_TRUE(Near(child->transform()->position(), Vector3(4, 7, 6)));
   EXPECT_TRUE(Near(child->transform()->localScale(), Vector3(3, 3, 3)));
   EXPECT_TRUE(Near(tr->localScale(), Vector3(2, 1, 1)));
-  EXPECT_FALSE(DOTween::IsTweening(tr));
+  EXPECT_FALSE(Tweens::IsTweening(tr));
 }
 
 struct RotateCase {
@@ -58,7 +58,7 @@ class RotateModeTest : public TransformTweenTest, public ::testing::WithParamInt
 TEST_P(RotateModeTest, EachAngleTakesItsWay) {
   const RotateCase& c = GetParam();
   tr->SetLocalEulerAngles(Vector3(0, c.fromYaw, 0));
-  DOLocalRotate(tr, Vector3(0, c.toYaw, 0), 1, c.mode).SetEase(Ease::Linear);
+  LocalRotateTo(tr, Vector3(0, c.toYaw, 0), 1, c.mode).SetEase(Ease::Linear);
   Tick(0.5f);
   const Vector3 expected = Quaternion::Euler(0, c.yawAtHalf, 0) * Vector3::forward();
   EXPECT_TRUE(Near(tr->forward(), expected)) << c.name;
@@ -76,12 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(TransformTweenTest, WorldRotationLookAtAndRelativeTurns) {
-  DOLookAt(tr, Vector3(10, 0, 0), 1);
+  RotateToLookAt(tr, Vector3(10, 0, 0), 1);
   Ticks(4);
   EXPECT_TRUE(Near(tr->forward(), Vector3::right()));
 
   tr->SetEulerAngles(Vector3(0, 0, 0));
-  DORotate(tr, Vector3(0, 360, 0), 1).SetRelative().SetEase(Ease::Linear);
+  RotateTo(tr, Vector3(0, 360, 0), 1).SetRelative().SetEase(Ease::Linear);
   Tick(0.5f);
   EXPECT_TRUE(Near(tr->forward(), Vector3::back()));  // a relative turn is not wrapped
 }
@@ -89,8 +89,8 @@ TEST_F(TransformTweenTest, WorldRotationLookAtAndRelativeTurns) {
 TEST_F(TransformTweenTest, PunchAndShakeReturnToTheStart) {
   tr->SetLocalScale(Vector3(2, 2, 2));
   tr->SetLocalPosition(Vector3(1, 1, 1));
-  DOPunchScale(tr, Vector3(1, 1, 1), 1, 4);
-  DOShakePosition(tr, 1, 0.5f, 10);
+  PunchScale(tr, Vector3(1, 1, 1), 1, 4);
+  ShakePosition(tr, 1, 0.5f, 10);
   float maxScale = 0, maxShake = 0;
   for (int i = 0; i < 20; ++i) {
     Tick(0.05f);
@@ -105,28 +105,28 @@ TEST_F(TransformTweenTest, PunchAndShakeReturnToTheStart) {
 }
 
 TEST_F(TransformTweenTest, TargetQueriesKillCompleteAndPause) {
-  Tweener a = DOMoveX(tr, 10, 1);
-  Tweener b = DOScale(tr, 2, 1);
+  Tweener a = MoveXTo(tr, 10, 1);
+  Tweener b = ScaleTo(tr, 2, 1);
   GameObject* other = GameObject::Create("other");
-  Tweener c = DOMoveX(other->transform(), 10, 1);
-  EXPECT_EQ(DOTween::Pause(tr), 2);
-  EXPECT_TRUE(DOTween::IsTweening(tr));
-  EXPECT_FALSE(DOTween::IsTweening(tr, true));
-  EXPECT_EQ(DOTween::Play(tr), 2);
-  EXPECT_EQ(DOTween::Complete(tr), 2);
+  Tweener c = MoveXTo(other->transform(), 10, 1);
+  EXPECT_EQ(Tweens::Pause(tr), 2);
+  EXPECT_TRUE(Tweens::IsTweening(tr));
+  EXPECT_FALSE(Tweens::IsTweening(tr, true));
+  EXPECT_EQ(Tweens::Play(tr), 2);
+  EXPECT_EQ(Tweens::Complete(tr), 2);
   EXPECT_FLOAT_EQ(tr->position().x, 10);
   EXPECT_FALSE(a.IsActive());
   EXPECT_TRUE(c.IsActive());
-  EXPECT_EQ(DOTween::Kill(other->transform()), 1);
+  EXPECT_EQ(Tweens::Kill(other->transform()), 1);
   EXPECT_FALSE(c.IsActive());
-  EXPECT_EQ(DOTween::Kill(go), 0);  // the shortcuts target the transform, not the object
+  EXPECT_EQ(Tweens::Kill(go), 0);  // the shortcuts target the transform, not the object
 }
 
 TEST_F(TransformTweenTest, TweensDieWithTheirTarget) {
   int sets = 0;
   bool completed = false, killed = false;
   float v = 0;
-  Tweener bound = DOTween::To([&] { return v; },
+  Tweener bound = Tweens::To([&] { return v; },
                               [&](float x) {
                                 v = x;
                                 ++sets;
@@ -135,7 +135,7 @@ TEST_F(TransformTweenTest, TweensDieWithTheirTarget) {
                       .SetTarget(go)
                       .OnComplete([&] { completed = true; })
                       .OnKill([&] { killed = true; });
-  Tweener move = DOMoveX(tr, 10, 1);
+  Tweener move = MoveXTo(tr, 10, 1);
   engine().Step(2);
   ASSERT_EQ(sets, 2);
   Object::Destroy(go);  // freed after this frame's LateUpdate; the tweens ran before it
@@ -154,15 +154,15 @@ TEST_F(TransformTweenTest, TweensDieWithTheirTarget) {
 TEST_F(TransformTweenTest, ANestedTweenWhoseTargetDiedStopsWhileItsSequenceGoesOn) {
   float v = 0, w = 0;
   int deadSets = 0;
-  Sequence s = DOTween::Sequence();
-  s.Append(DOTween::To([&] { return v; },
+  Sequence s = Tweens::Sequence();
+  s.Append(Tweens::To([&] { return v; },
                        [&](float x) {
                          v = x;
                          ++deadSets;
                        },
                        1.0f, 1)
                .SetTarget(tr))
-      .Join(DOTween::To([&] { return w; }, [&](float x) { w = x; }, 1.0f, 1).SetEase(Ease::Linear));
+      .Join(Tweens::To([&] { return w; }, [&](float x) { w = x; }, 1.0f, 1).SetEase(Ease::Linear));
   Tick();
   ASSERT_EQ(deadSets, 1);
   Object::DestroyImmediate(go);
@@ -173,8 +173,8 @@ TEST_F(TransformTweenTest, ANestedTweenWhoseTargetDiedStopsWhileItsSequenceGoesO
 }
 
 TEST_F(TransformTweenTest, ATweenOfANullTransformIsAnEmptyHandle) {
-  Tweener t = DOMove(nullptr, Vector3::one(), 1);
+  Tweener t = MoveTo(nullptr, Vector3::one(), 1);
   EXPECT_FALSE(t.IsActive());
   t.SetEase(Ease::InQuad).Kill();
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }

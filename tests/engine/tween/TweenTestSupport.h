@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/tween/TweenManager.h"
 
 // A fresh engine per test. Tween maths is stepped by hand through the manager (exact frame
@@ -35,7 +35,7 @@ class TweenTest : public ::testing::Test {
 
   // A float tween of `value`, counting setter calls.
   engine::Tweener Float(float end, float duration) {
-    return engine::DOTween::To([this] { return value; },
+    return engine::Tweens::To([this] { return value; },
                                [this](float v) {
                                  value = v;
                                  ++sets;

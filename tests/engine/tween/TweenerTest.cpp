@@ -19,7 +19,7 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndAutoKillIsOn) {
   Tick(0.5f);
   EXPECT_FLOAT_EQ(value, 10);
   EXPECT_FALSE(t.IsActive());
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }
 
 TEST_F(TweenTest, EveryValueTypeInterpolates) {
@@ -29,12 +29,12 @@ TEST_F(TweenTest, EveryValueTypeInterpolates) {
   Color c = Color::black();
   int i = 0;
   Quaternion q = Quaternion::identity();
-  DOTween::To([&] { return v2; }, [&](Vector2 v) { v2 = v; }, Vector2(2, 4), 1).SetEase(Ease::Linear);
-  DOTween::To([&] { return v3; }, [&](Vector3 v) { v3 = v; }, Vector3(3, 3, 3), 1).SetEase(Ease::Linear);
-  DOTween::To([&] { return v4; }, [&](Vector4 v) { v4 = v; }, Vector4(4, 4, 4, 4), 1).SetEase(Ease::Linear);
-  DOTween::To([&] { return c; }, [&](Color v) { c = v; }, Color::white(), 1).SetEase(Ease::Linear);
-  DOTween::To([&] { return i; }, [&](int v) { i = v; }, 5, 1).SetEase(Ease::Linear);
-  DOTween::To([&] { return q; }, [&](Quaternion v) { q = v; }, Quaternion::Euler(0, 90, 0), 1)
+  Tweens::To([&] { return v2; }, [&](Vector2 v) { v2 = v; }, Vector2(2, 4), 1).SetEase(Ease::Linear);
+  Tweens::To([&] { return v3; }, [&](Vector3 v) { v3 = v; }, Vector3(3, 3, 3), 1).SetEase(Ease::Linear);
+  Tweens::To([&] { return v4; }, [&](Vector4 v) { v4 = v; }, Vector4(4, 4, 4, 4), 1).SetEase(Ease::Linear);
+  Tweens::To([&] { return c; }, [&](Color v) { c = v; }, Color::white(), 1).SetEase(Ease::Linear);
+  Tweens::To([&] { return i; }, [&](int v) { i = v; }, 5, 1).SetEase(Ease::Linear);
+  Tweens::To([&] { return q; }, [&](Quaternion v) { q = v; }, Quaternion::Euler(0, 90, 0), 1)
       .SetEase(Ease::Linear);
   Tick(0.5f);
   EXPECT_EQ(v2, Vector2(1, 2));
@@ -70,8 +70,8 @@ TEST_F(TweenTest, TimeLeftOverFromTheDelayMovesTheTween) {
 TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScaleInRealFrames) {
   float scaled = 0, unscaled = 0;
   bool unscaledDone = false;
-  DOTween::To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1).SetEase(Ease::Linear);
-  DOTween::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1)
+  Tweens::To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1).SetEase(Ease::Linear);
+  Tweens::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1)
       .SetEase(Ease::Linear)
       .SetUpdate(true)
       .OnComplete([&] { unscaledDone = true; });
@@ -288,7 +288,7 @@ TEST_F(TweenTest, ATweenMayKillItselfOrOthersFromItsCallbacks) {
   Tweener other = Linear(10, 1);
   float mine = 0;
   Tweener self;
-  self = DOTween::To([&] { return mine; }, [&](float v) { mine = v; }, 1.0f, 1).OnUpdate([&] {
+  self = Tweens::To([&] { return mine; }, [&](float v) { mine = v; }, 1.0f, 1).OnUpdate([&] {
     self.Kill();
     other.Kill();
   });
@@ -296,7 +296,7 @@ TEST_F(TweenTest, ATweenMayKillItselfOrOthersFromItsCallbacks) {
   EXPECT_FALSE(self.IsActive());
   EXPECT_FALSE(other.IsActive());
   Tick();
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }
 
 TEST_F(TweenTest, TweensMadeDuringAnUpdateStartNextFrame) {
@@ -311,9 +311,9 @@ TEST_F(TweenTest, TweensMadeDuringAnUpdateStartNextFrame) {
 
 TEST_F(TweenTest, ExceptionsAreLoggedAndTheFrameGoesOn) {
   Tweener noisy = Linear(10, 1).OnUpdate([] { throw std::runtime_error("callback broke"); });
-  DOTween::To([] { return 0.0f; }, [](float) { throw std::runtime_error("setter broke"); }, 1.0f, 1);
+  Tweens::To([] { return 0.0f; }, [](float) { throw std::runtime_error("setter broke"); }, 1.0f, 1);
   float other = 0;
-  Tweener healthy = DOTween::To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1);
+  Tweener healthy = Tweens::To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 1);
   Tick();
   EXPECT_EQ(problems, (std::vector<std::string>{"Tween callback failed: callback broke",
                                                 "Tween failed: setter broke"}));
@@ -321,12 +321,12 @@ TEST_F(TweenTest, ExceptionsAreLoggedAndTheFrameGoesOn) {
   EXPECT_GT(other, 0);
   EXPECT_TRUE(noisy.IsActive());  // a failing callback does not stop its tween
   EXPECT_FLOAT_EQ(value, 2.5f);
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 2);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 2);
 
   // Calls through a handle are contained the same way.
   problems.clear();
   Tweener late =
-      DOTween::To([] { return 0.0f; }, [](float) { throw std::runtime_error("late setter"); }, 1.0f, 1);
+      Tweens::To([] { return 0.0f; }, [](float) { throw std::runtime_error("late setter"); }, 1.0f, 1);
   late.Complete();
   EXPECT_FALSE(late.IsActive());
   EXPECT_EQ(problems, (std::vector<std::string>{"Tween failed: late setter"}));
@@ -336,10 +336,10 @@ TEST_F(TweenTest, IdsSelectTweens) {
   Float(1, 1).SetId("fade");
   Float(1, 1).SetId(7);
   Float(1, 1).SetId("other");
-  EXPECT_EQ(DOTween::Kill("fade"), 1);
-  EXPECT_EQ(DOTween::Kill(7), 1);
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 1);
-  EXPECT_EQ(DOTween::KillAll(), 1);
+  EXPECT_EQ(Tweens::Kill("fade"), 1);
+  EXPECT_EQ(Tweens::Kill(7), 1);
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 1);
+  EXPECT_EQ(Tweens::KillAll(), 1);
 }
 
 namespace {
@@ -351,7 +351,7 @@ class TweenStarter final : public MonoBehaviour {
   void Update() override {
     if (started) return;
     started = true;
-    DOTween::To([this] { return value; }, [this](float v) { value = v; }, 1.0f, 1).SetEase(Ease::Linear);
+    Tweens::To([this] { return value; }, [this](float v) { value = v; }, 1.0f, 1).SetEase(Ease::Linear);
   }
   void LateUpdate() override { seenInLateUpdate.push_back(value); }
 };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiTweens.h"
@@ -27,12 +27,12 @@ TEST_F(UiTweenTest, FadesFillsAndMovesReachTheirEnds) {
   img->type = Image::Type::Filled;
   img->SetFillAmount(0.2f);
 
-  DOFade(img, 0.0f, 0.5f);
-  DOFade(group, 0.25f, 0.5f);
-  DOFillAmount(img, 3.0f, 0.5f);
-  DOAnchorPosY(rt, -500, 1.0f).SetEase(Ease::OutExpo);
-  DOSizeDelta(rt, Vector2(300, 40), 0.5f);
-  DOColor(MakeImage("c", canvas->transform(), {0, 0}, {1, 1}), Color::red(), 0.5f);
+  FadeTo(img, 0.0f, 0.5f);
+  FadeTo(group, 0.25f, 0.5f);
+  FillAmountTo(img, 3.0f, 0.5f);
+  AnchorPosYTo(rt, -500, 1.0f).SetEase(Ease::OutExpo);
+  SizeDeltaTo(rt, Vector2(300, 40), 0.5f);
+  ColorTo(MakeImage("c", canvas->transform(), {0, 0}, {1, 1}), Color::red(), 0.5f);
   Advance(0.25);
   EXPECT_GT(img->color.a, 0.0f);
   EXPECT_LT(img->color.a, 1.0f);
@@ -49,13 +49,13 @@ TEST_F(UiTweenTest, FadesFillsAndMovesReachTheirEnds) {
 
 TEST_F(UiTweenTest, TweensDieWithTheirTarget) {
   Image* img = MakeImage("img", canvas->transform(), {0, 0}, {100, 100});
-  DOFade(img, 0.0f, 1.0f);
-  DOAnchorPosX(dynamic_cast<RectTransform*>(img->transform()), 700, 1.0f);
-  EXPECT_TRUE(DOTween::IsTweening(img));
+  FadeTo(img, 0.0f, 1.0f);
+  AnchorPosXTo(dynamic_cast<RectTransform*>(img->transform()), 700, 1.0f);
+  EXPECT_TRUE(Tweens::IsTweening(img));
   Object::Destroy(img->gameObject());
   Advance(0.5);
-  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
-  EXPECT_FALSE(DOFade(static_cast<Graphic*>(nullptr), 0, 1).IsActive());
+  EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
+  EXPECT_FALSE(FadeTo(static_cast<Graphic*>(nullptr), 0, 1).IsActive());
 }
 
 TEST_F(UiTweenTest, ScrollRectDragsClampsAndReportsItsPosition) {

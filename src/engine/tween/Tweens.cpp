@@ -1,4 +1,4 @@
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 
 #include <string>
 #include <variant>
@@ -35,29 +35,29 @@ int KillWhere(Match match, bool complete) {
 
 }  // namespace
 
-engine::Sequence DOTween::Sequence() {
+engine::Sequence Tweens::Sequence() {
   auto core = std::make_shared<SequenceCore>();
   TweenManager::Current().Add(core);
   return engine::Sequence(core);
 }
 
-int DOTween::Kill(const Object* target, bool complete) {
+int Tweens::Kill(const Object* target, bool complete) {
   return KillWhere([target](const TweenCore& t) { return HasTarget(t, target); }, complete);
 }
 
-int DOTween::Kill(std::string_view id, bool complete) {
+int Tweens::Kill(std::string_view id, bool complete) {
   return KillWhere([id](const TweenCore& t) { return HasId(t, id); }, complete);
 }
 
-int DOTween::Kill(int id, bool complete) {
+int Tweens::Kill(int id, bool complete) {
   return KillWhere([id](const TweenCore& t) { return HasId(t, id); }, complete);
 }
 
-int DOTween::KillAll(bool complete) {
+int Tweens::KillAll(bool complete) {
   return KillWhere([](const TweenCore&) { return true; }, complete);
 }
 
-int DOTween::Complete(const Object* target, bool withCallbacks) {
+int Tweens::Complete(const Object* target, bool withCallbacks) {
   int n = 0;
   TweenManager::Current().ForEach([&](TweenCore& t) {
     if (!HasTarget(t, target) || t.complete() || t.loops < 0) return;
@@ -67,7 +67,7 @@ int DOTween::Complete(const Object* target, bool withCallbacks) {
   return n;
 }
 
-int DOTween::Pause(const Object* target) {
+int Tweens::Pause(const Object* target) {
   int n = 0;
   TweenManager::Current().ForEach([&](TweenCore& t) {
     if (!HasTarget(t, target) || !t.playing()) return;
@@ -77,7 +77,7 @@ int DOTween::Pause(const Object* target) {
   return n;
 }
 
-int DOTween::Play(const Object* target) {
+int Tweens::Play(const Object* target) {
   int n = 0;
   TweenManager::Current().ForEach([&](TweenCore& t) {
     if (!HasTarget(t, target) || t.playing() || t.complete()) return;
@@ -87,7 +87,7 @@ int DOTween::Play(const Object* target) {
   return n;
 }
 
-int DOTween::Restart(const Object* target, bool includeDelay) {
+int Tweens::Restart(const Object* target, bool includeDelay) {
   int n = 0;
   TweenManager::Current().ForEach([&](TweenCore& t) {
     if (!HasTarget(t, target)) return;
@@ -97,7 +97,7 @@ int DOTween::Restart(const Object* target, bool includeDelay) {
   return n;
 }
 
-bool DOTween::IsTweening(const Object* target, bool alsoCheckIfIsPlaying) {
+bool Tweens::IsTweening(const Object* target, bool alsoCheckIfIsPlaying) {
   bool found = false;
   TweenManager::Current().ForEach([&](TweenCore& t) {
     if (HasTarget(t, target) && (!alsoCheckIfIsPlaying || t.playing())) found = true;
@@ -105,9 +105,9 @@ bool DOTween::IsTweening(const Object* target, bool alsoCheckIfIsPlaying) {
   return found;
 }
 
-int DOTween::TotalActiveTweens() { return static_cast<int>(TweenManager::Current().ActiveCount()); }
+int Tweens::TotalActiveTweens() { return static_cast<int>(TweenManager::Current().ActiveCount()); }
 
-int DOTween::TotalPlayingTweens() {
+int Tweens::TotalPlayingTweens() {
   int n = 0;
   TweenManager::Current().ForEach([&](TweenCore& t) { n += t.playing() ? 1 : 0; });
   return n;

@@ -16,7 +16,7 @@ class Object;
 
 // Entry points of the tweening library. Tweens run on the current engine's TweenManager, start
 // playing at once and, with auto-kill (the default), are gone once complete.
-class DOTween final {
+class Tweens final {
  public:
   // Tweens the value behind getter/setter to endValue over `duration` seconds. The start value
   // is read on the tween's first update after its delay. T: float, int, Vector2, Vector3,
