@@ -28,6 +28,8 @@ class Behaviour : public Component {
   // Engine side: lifecycle state.
   [[nodiscard]] bool awakeCalled() const { return awakeCalled_; }
   [[nodiscard]] bool startCalled() const { return startCalled_; }
+  // OnDisable/OnDestroy of its destruction have begun.
+  [[nodiscard]] bool destroyCallbacksRan() const { return destroyedCallbacks_; }
   // Brings the enable state in line with enabled/activeInHierarchy, calling Awake, OnEnable or
   // OnDisable as needed. Deferred while the engine builds a scene or a clone.
   void RefreshLifecycle();

@@ -8,13 +8,13 @@
 namespace engine {
 
 // Every component of type T (or implementing interface T) on objects of the loaded scenes, in
-// hierarchy order (active scene first). Inactive objects only when asked for.
+// hierarchy order (active scene first). Inactive objects only when asked for; objects marked by
+// Destroy until the end-of-frame flush.
 template <class T>
 [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   for (Scene* scene : Engine::Current().loadedScenes()) {
     for (const auto& root : scene->roots()) {
-      if (root->IsMarkedForDestroy()) continue;
       auto found = root->GetComponentsInChildren<T>(includeInactive);
       out.insert(out.end(), found.begin(), found.end());
     }
@@ -26,7 +26,6 @@ template <class T>
 [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) {
   for (Scene* scene : Engine::Current().loadedScenes()) {
     for (const auto& root : scene->roots()) {
-      if (root->IsMarkedForDestroy()) continue;
       if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
     }
   }

@@ -134,33 +134,76 @@ void GameObject::SetActive(bool active) {
   activeSelf_ = active;
   const bool now = activeInHierarchy();
   if (was == now) return;
-  if (!now) NotifyDeactivated(true);
-  RefreshLifecycleTree();
+  ApplyActivation(now);
 }
 
 void GameObject::RefreshAfterHierarchyChange(bool wasActiveInHierarchy) {
   const bool now = activeInHierarchy();
   if (wasActiveInHierarchy == now) return;
-  if (!now) NotifyDeactivated(true);
-  RefreshLifecycleTree();
+  ApplyActivation(now);
 }
+
+void GameObject::ApplyActivation(bool nowActive) {
+  const HandleBase self(this);
+  // Stopping routines destroys their frames, whose destructors may run any code.
+  if (!nowActive) NotifyDeactivated(true);
+  if (self.GetObject()) RefreshLifecycleTree();
+}
+
+namespace {
+
+// Callbacks may reorder, move, destroy or add children and components while a walk runs: the walk
+// visits the members there were when it began, through handles, and each only while it is still
+// ours. Newcomers bring themselves up to date when they are attached.
+std::vector<Handle<Component>> SnapshotComponents(const std::vector<std::unique_ptr<Component>>& list) {
+  std::vector<Handle<Component>> out;
+  out.reserve(list.size());
+  for (const auto& c : list) out.emplace_back(c.get());
+  return out;
+}
+
+std::vector<Handle<GameObject>> SnapshotChildren(const std::vector<std::unique_ptr<GameObject>>& list) {
+  std::vector<Handle<GameObject>> out;
+  out.reserve(list.size());
+  for (const auto& c : list) out.emplace_back(c.get());
+  return out;
+}
+
+}  // namespace
 
 void GameObject::NotifyDeactivated(bool wasActive) {
   if (!wasActive) return;
-  for (auto& c : components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnStoppedBeingActive();
+  const HandleBase self(this);
+  for (const auto& h : SnapshotComponents(components_)) {
+    if (!self.GetObject()) return;
+    Component* c = h.Get();
+    if (!c || c->gameObject() != this) continue;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) b->OnStoppedBeingActive();
   }
-  for (auto& child : children_) {
+  for (const auto& h : SnapshotChildren(children_)) {
+    if (!self.GetObject()) return;
+    GameObject* child = h.Get();
+    if (!child || child->parent_ != this) continue;
     if (child->activeSelf_) child->NotifyDeactivated(true);
   }
 }
 
 void GameObject::RefreshLifecycleTree() {
-  // Index loops: a lifecycle call may add components or children.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) b->RefreshLifecycle();
+  // RefreshLifecycle does only what a member still needs, so one that a callback already brought
+  // up to date (or that moved and came back) is left as it is.
+  const HandleBase self(this);
+  for (const auto& h : SnapshotComponents(components_)) {
+    if (!self.GetObject()) return;
+    Component* c = h.Get();
+    if (!c || c->gameObject() != this) continue;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) b->RefreshLifecycle();
   }
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshLifecycleTree();
+  for (const auto& h : SnapshotChildren(children_)) {
+    if (!self.GetObject()) return;
+    GameObject* child = h.Get();
+    if (!child || child->parent_ != this) continue;
+    child->RefreshLifecycleTree();
+  }
 }
 
 void GameObject::ForEachInTree(const std::function<void(GameObject&)>& f) {
@@ -202,7 +245,7 @@ void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
 namespace {
 
 GameObject* FindByName(GameObject& go, std::string_view name) {
-  if (!go.activeSelf() || go.IsMarkedForDestroy()) return nullptr;
+  if (!go.activeSelf()) return nullptr;
   if (go.name() == name) return &go;
   for (const auto& child : go.children()) {
     if (GameObject* hit = FindByName(*child, name)) return hit;
@@ -212,7 +255,7 @@ GameObject* FindByName(GameObject& go, std::string_view name) {
 
 template <class F>
 void ForEachActive(GameObject& go, F&& f) {
-  if (!go.activeSelf() || go.IsMarkedForDestroy()) return;
+  if (!go.activeSelf()) return;
   f(go);
   for (const auto& child : go.children()) ForEachActive(*child, f);
 }
@@ -240,7 +283,6 @@ GameObject* GameObject::Find(std::string_view path) {
     };
     for (Scene* s : e.loadedScenes()) {
       for (const auto& root : s->roots()) {
-        if (root->IsMarkedForDestroy()) continue;
         if (fromRoot) {
           tryStart(*root);
         } else {

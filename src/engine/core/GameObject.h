@@ -63,7 +63,8 @@ class GameObject final : public Object {
   [[nodiscard]] bool isTemplate() const;
 
   // The first active object with this name, or at this path of names ("UICanvas/bg/PopPanel",
-  // starting at any object; "/UICanvas/..." starts at a root), in the loaded scenes.
+  // starting at any object; "/UICanvas/..." starts at a root), in the loaded scenes. Objects
+  // marked by Destroy are found until the end-of-frame flush.
   [[nodiscard]] static GameObject* Find(std::string_view nameOrPath);
   [[nodiscard]] static GameObject* FindWithTag(std::string_view tag);
   [[nodiscard]] static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
@@ -95,6 +96,8 @@ class GameObject final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
   Component* Attach(std::unique_ptr<Component> component);
   void NotifyDeactivated(bool wasActive);
+  // After activeInHierarchy changed: routines stop on deactivation, then OnEnable/OnDisable.
+  void ApplyActivation(bool nowActive);
 
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<GameObject>> children_;
@@ -127,10 +130,10 @@ T* GameObject::AddComponent(Args&&... args) {
   }
 }
 
+// Components marked by Destroy are still found until the end-of-frame flush frees them.
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (c->IsMarkedForDestroy()) continue;
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   }
   return nullptr;
@@ -140,7 +143,6 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
-    if (c->IsMarkedForDestroy()) continue;
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
   return out;
@@ -151,7 +153,6 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
   if (!includeInactive && !activeInHierarchy() && !isTemplate()) return;
   if (!includeInactive && !activeSelf_) return;
   for (const auto& c : components_) {
-    if (c->IsMarkedForDestroy()) continue;
     if (auto* t = dynamic_cast<T*>(c.get())) {
       out.push_back(t);
       if (firstOnly) return;

@@ -22,9 +22,15 @@ MonoBehaviour::~MonoBehaviour() {
 
 Coroutine MonoBehaviour::StartCoroutine(Routine routine) {
   GameObject* go = gameObject();
-  if (!go || !go->activeInHierarchy() || IsMarkedForDestroy()) {
+  if (!go || !go->activeInHierarchy()) {
     Log::Error("Coroutine couldn't be started because the game object '{}' is inactive!",
                go ? go->name() : std::string("?"));
+    return {};
+  }
+  // Marked by Destroy this frame is still usable; once its destroy callbacks run, nothing would
+  // stop the routine before the behaviour is freed.
+  if (destroyCallbacksRan()) {
+    Log::Error("Coroutine couldn't be started because the game object '{}' is being destroyed!", go->name());
     return {};
   }
   return Engine::Current().routines().Start(routineKey_, std::move(routine));

@@ -21,7 +21,8 @@ class MonoBehaviour : public Behaviour {
 
   // Runs the routine synchronously up to its first wait. Routines stop when this object is
   // deactivated or destroyed, not when the behaviour is only disabled. Starting one on an
-  // inactive object logs an error and returns a null handle.
+  // inactive object, or from the destroy callbacks, logs an error and returns a null handle; an
+  // object marked by Destroy this frame may still start one (it stops at the flush).
   Coroutine StartCoroutine(Routine routine);
   void StopCoroutine(Coroutine coroutine);
   void StopAllCoroutines();

@@ -203,7 +203,7 @@ Transform* Transform::Find(std::string_view path) const {
     const std::string_view part = path.substr(0, slash);
     const Transform* next = nullptr;
     for (const auto& child : t->gameObject()->children()) {
-      if (!child->IsMarkedForDestroy() && child->name() == part) {
+      if (child->name() == part) {
         next = child->transform();
         break;
       }

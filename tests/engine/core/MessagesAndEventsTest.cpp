@@ -31,7 +31,9 @@ TEST_F(MessagesAndEventsTest, GameObjectFindSkipsInactiveObjectsTransformFindDoe
   EXPECT_EQ(GameObject::Find("Leaf"), leaf);
   EXPECT_EQ(GameObject::Find("Root/Hidden/Leaf"), leaf);
   Object::Destroy(leaf);
-  EXPECT_EQ(GameObject::Find("Leaf"), nullptr) << "marked objects are gone for Find";
+  EXPECT_EQ(GameObject::Find("Leaf"), leaf) << "marked objects are found until the flush";
+  Step();
+  EXPECT_EQ(GameObject::Find("Leaf"), nullptr);
   EXPECT_EQ(root->transform()->Find("Hidden/Leaf"), nullptr);
 }
 
