@@ -16,9 +16,11 @@ void Time::Reset() {
 
 void Time::BeginFrame(double realtime, float unscaledDelta) {
   realtime_ = realtime;
-  // A long stall (a breakpoint, a slow load) must not turn into one huge simulation step.
-  unscaledDeltaTime_ = std::clamp(unscaledDelta, 0.0f, maximumDeltaTime_);
-  // The cap holds for game time too, so fast-forward cannot ask for more fixed steps than a frame runs.
+  // Unscaled time follows the real clock, stalls included, so unscaled tweens and real-time waits
+  // that start together end together.
+  unscaledDeltaTime_ = std::max(unscaledDelta, 0.0f);
+  // A long stall (a breakpoint, a slow load) must not turn into one huge simulation step, and
+  // fast-forward cannot ask for more fixed steps than a frame runs: the cap is on game time.
   deltaTime_ = std::min(unscaledDeltaTime_ * timeScale_, maximumDeltaTime_);
   unscaledTime_ += unscaledDeltaTime_;
   time_ += deltaTime_;

@@ -16,6 +16,7 @@ class Time final {
   [[nodiscard]] static double realtimeSinceStartupAsDouble() { return realtime_; }
   [[nodiscard]] static float timeScale() { return timeScale_; }
   [[nodiscard]] static float fixedDeltaTime() { return fixedDeltaTime_; }
+  // The most game time (deltaTime) one frame may take; unscaled time is not capped.
   [[nodiscard]] static float maximumDeltaTime() { return maximumDeltaTime_; }
   [[nodiscard]] static int frameCount() { return frameCount_; }
   [[nodiscard]] static bool inFixedTimeStep() { return inFixedStep_; }

@@ -84,15 +84,19 @@ TEST_F(TimeTest, SlowMotionRunsFixedStepsInGameTime) {
   ExpectFixedClockCaughtUp();
 }
 
-TEST_F(TimeTest, AStallIsClampedToTheMaximumDeltaTime) {
+TEST_F(TimeTest, AStallCapsGameTimeButNotUnscaledTime) {
   Step();
   const float t0 = Time::time();
+  const float unscaled0 = Time::unscaledTime();
+  const double real0 = Time::realtimeSinceStartupAsDouble();
   const int before = fixedSteps;
   engine().virtualClock()->Advance(5.0);
   engine().Tick();
   EXPECT_FLOAT_EQ(Time::deltaTime(), Time::maximumDeltaTime());
-  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), Time::maximumDeltaTime());
   EXPECT_NEAR(Time::time() - t0, Time::maximumDeltaTime(), 1e-5f);
+  // Unscaled time keeps step with the real clock, which real-time waits read.
+  EXPECT_NEAR(Time::unscaledDeltaTime(), 5.0f, 1e-4f);
+  EXPECT_NEAR(Time::unscaledTime() - unscaled0, Time::realtimeSinceStartupAsDouble() - real0, 1e-4);
   EXPECT_LE(fixedSteps - before, 17);
   ExpectFixedClockCaughtUp();
 }
