@@ -6,6 +6,12 @@
 
 namespace engine {
 
+bool TweenWait::isDone() const {
+  const std::shared_ptr<TweenCore> c = core_.lock();
+  if (!c || c->killed()) return true;
+  return !untilKilled_ && c->complete();
+}
+
 std::shared_ptr<TweenCore> Tween::core() const {
   std::shared_ptr<TweenCore> c = core_.lock();
   return c && !c->killed() ? c : nullptr;

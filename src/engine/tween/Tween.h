@@ -10,6 +10,21 @@ namespace engine {
 
 class Object;
 
+// What a routine awaits for a tween (any object with isDone() can be awaited):
+//   co_await MoveTo(tr, target, 1).WaitForCompletion();
+// It holds the tween weakly, so a tween that is killed or auto-killed and gone ends the wait
+// instead of hanging it.
+class TweenWait final {
+ public:
+  TweenWait(std::weak_ptr<TweenCore> core, bool untilKilled) : core_(std::move(core)), untilKilled_(untilKilled) {}
+  // Killed or gone; or, unless waiting for the kill, complete.
+  [[nodiscard]] bool isDone() const;
+
+ private:
+  std::weak_ptr<TweenCore> core_;
+  bool untilKilled_;
+};
+
 // A handle to a tween or a sequence. Safe to keep across frames: once the tween is gone (killed,
 // or completed with auto-kill) every call is a no-op and IsActive() is false. Setters return
 // the handle, so calls chain:
@@ -64,6 +79,12 @@ class Tween {
   [[nodiscard]] int CompletedLoops() const;
   [[nodiscard]] int Loops() const;
   [[nodiscard]] float Delay() const;
+
+  // For routines: over once the tween has completed or is killed (auto-kill included). An empty
+  // handle's wait is over at once (at the next frame, like every wait).
+  [[nodiscard]] TweenWait WaitForCompletion() const { return TweenWait(core_, false); }
+  // For routines: over once the tween is killed, by Kill, auto-kill or the loss of its target.
+  [[nodiscard]] TweenWait WaitForKill() const { return TweenWait(core_, true); }
 
   explicit operator bool() const { return IsActive(); }
   friend bool operator==(const Tween& a, const Tween& b) {
