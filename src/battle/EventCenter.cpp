@@ -1,6 +1,11 @@
 #include "battle/EventCenter.h"
 
+#include <fmt/format.h>
+
 #include <array>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Subsystem.h"
 
 std::string EventTypeName(EventTypeEnum type) {
   switch (type) {
@@ -22,9 +27,48 @@ std::string EventTypeName(EventTypeEnum type) {
   return std::to_string(static_cast<int>(type));
 }
 
+namespace event_detail {
+
+std::string ArgValue::Describe() const {
+  switch (kind) {
+    case Kind::Signed: return fmt::format("{} {}", typeName, i);
+    case Kind::Unsigned: return fmt::format("{} {}", typeName, u);
+    case Kind::Floating: return fmt::format("{} {}", typeName, static_cast<double>(f));
+    case Kind::Bool: return fmt::format("bool {}", b);
+    case Kind::Text: return nullText ? typeName + " null" : fmt::format("{} \"{}\"", typeName, text);
+    case Kind::Other: break;
+  }
+  return typeName;
+}
+
+}  // namespace event_detail
+
+namespace {
+
+// Lives as long as the engine it was added to; the listeners registered under that engine
+// belong to its objects, so the table goes with it.
+class EventTableLifetime final : public engine::Subsystem {
+ public:
+  ~EventTableLifetime() override { EventCenter::Clear(); }
+};
+
+}  // namespace
+
 std::map<EventTypeEnum, EventCenter::Entry>& EventCenter::Table() {
   static std::map<EventTypeEnum, Entry> table;
   return table;
+}
+
+void EventCenter::TieToEngine() {
+  if (engine::Engine* e = engine::Engine::CurrentOrNull()) (void)e->GetOrAddSubsystem<EventTableLifetime>();
+}
+
+void EventCenter::RemoveDeadListeners(EventTypeEnum eventType) {
+  auto& table = Table();
+  auto it = table.find(eventType);
+  if (it == table.end() || !it->second.list) return;
+  it->second.list->RemoveDead();
+  if (it->second.list->size() == 0) table.erase(it);
 }
 
 EventResult EventCenter::Fail(std::string message) {
@@ -53,7 +97,7 @@ bool EventCenter::HasEntry(EventTypeEnum eventType) { return Table().count(event
 
 size_t EventCenter::ListenerCount(EventTypeEnum eventType) {
   auto it = Table().find(eventType);
-  return it == Table().end() || !it->second.list ? 0 : it->second.list->size();
+  return it == Table().end() || !it->second.list ? 0 : it->second.list->LiveCount();
 }
 
 void EventCenter::Clear() { Table().clear(); }
