@@ -41,6 +41,13 @@ engine::Result<DataTable> DataManager::LoadData(std::string_view name) {
   return DataTable::Parse(*text, path);
 }
 
+const TrophyData* DataManager::GetTrophyDataById(int id) const {
+  for (const TrophyData& row : trophies_) {
+    if (row.Id == id) return &row;
+  }
+  return nullptr;
+}
+
 LanguageColumn DataManager::ColumnForLanguage(int languageCode) {
   using engine::SystemLanguage;
   switch (static_cast<SystemLanguage>(languageCode)) {

@@ -49,6 +49,9 @@ class DataManager final : public MonoSingleton<DataManager> {
   static void SetLanguageSource(std::function<int()> source);
 
   [[nodiscard]] const std::vector<TrophyData>& list_TrophyData() const { return trophies_; }
+  // The trophy row whose Id is `id` (the first one in file order), null when there is none.
+  // Rows are found by Id, never by position: the table's Ids start at 1.
+  [[nodiscard]] const TrophyData* GetTrophyDataById(int id) const;
   [[nodiscard]] const std::vector<WeaponData>& list_WeaponData() const { return weapons_; }
   [[nodiscard]] const std::vector<LanguageData>& list_LanguageData() const { return languages_; }
   [[nodiscard]] const std::vector<ScendData>& list_Scenedata() const { return scenes_; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "data/ReadCSV.h"
 #include "engine/core/Resources.h"
@@ -15,6 +16,8 @@ using engine::Status;
 std::optional<std::vector<MyEnemyData>> MyData::enemies_;
 std::deque<MySceneData> MyData::scenes_;
 std::vector<MyWeaponData> MyData::weapons_;
+std::map<int, MySceneData> MyData::farScenes_;
+std::optional<Status> MyData::firstLoad_;
 
 namespace {
 
@@ -63,6 +66,44 @@ class CellReader {
 int AddClamped(int value, int step) {
   const long long sum = static_cast<long long>(value) + step;
   return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+}
+
+// One derivation step: the row 30 levels after `b`.
+MySceneData DeriveFrom(const MySceneData& b, int id) {
+  MySceneData d;
+  d.id = id;
+  d.atkMax = AddClamped(b.atkMax, 10);
+  d.atkRatio = std::min(AddClamped(b.atkRatio, 3), 100);
+  d.count = std::min(AddClamped(b.count, 1), 15);
+  d.dir = std::min(b.dir + 5.0f, 80.0f);
+  d.RateLevel = 10;
+  d.TrophyLevel = 0;
+  d.pointIndex = b.pointIndex;
+  d.Scene = b.Scene;
+  d.scorebasescale = 1;
+  return d;
+}
+
+// `steps` derivation steps from `b` at once, with exactly the values the steps one by one give.
+// The integer fields only climb towards their caps; the float is stepped until it stops
+// changing, which takes at most a few hundred steps from any sensible table value.
+MySceneData DeriveSteps(const MySceneData& b, long long steps, int id) {
+  MySceneData d = DeriveFrom(b, id);
+  const auto climb = [steps](int from, long long step, long long cap) {
+    return static_cast<int>(std::min(static_cast<long long>(from) + step * steps, cap));
+  };
+  d.atkMax = climb(b.atkMax, 10, INT_MAX);
+  d.atkRatio = climb(b.atkRatio, 3, 100);
+  d.count = climb(b.count, 1, 15);
+  float dir = b.dir;
+  for (long long k = 0; k < steps; ++k) {
+    const float next = std::min(dir + 5.0f, 80.0f);
+    const bool settled = next == dir || std::isnan(next);
+    dir = next;
+    if (settled) break;
+  }
+  d.dir = dir;
+  return d;
 }
 
 // Data rows of a table: every kept line after the first (the header).
@@ -156,21 +197,23 @@ Status MyData::ParseWeaponTable(std::string_view text, std::string_view source,
 }
 
 Status MyData::InitMyData() {
-  if (enemies_) return Status::Success();
+  if (enemies_) return firstLoad_.value_or(Status::Success());
 
   auto enemyText = LoadTable(kEnemyPath);
   if (!enemyText) return Status::Failure(enemyText.error());
-  // The enemy array exists from here on, even if a row below fails: a later call does nothing.
+  // The enemy array exists from here on, even if a row below fails: a later call loads nothing
+  // and reports what this one found.
   enemies_.emplace();
-  if (Status s = ParseEnemyTable(*enemyText, kEnemyPath, *enemies_); !s) return s;
-
-  auto sceneText = LoadTable(kScenePath);
-  if (!sceneText) return Status::Failure(sceneText.error());
-  if (Status s = ParseSceneTable(*sceneText, kScenePath, scenes_); !s) return s;
-
-  auto weaponText = LoadTable(kWeaponPath);
-  if (!weaponText) return Status::Failure(weaponText.error());
-  return ParseWeaponTable(*weaponText, kWeaponPath, weapons_);
+  firstLoad_ = [&]() -> Status {
+    if (Status s = ParseEnemyTable(*enemyText, kEnemyPath, *enemies_); !s) return s;
+    auto sceneText = LoadTable(kScenePath);
+    if (!sceneText) return Status::Failure(sceneText.error());
+    if (Status s = ParseSceneTable(*sceneText, kScenePath, scenes_); !s) return s;
+    auto weaponText = LoadTable(kWeaponPath);
+    if (!weaponText) return Status::Failure(weaponText.error());
+    return ParseWeaponTable(*weaponText, kWeaponPath, weapons_);
+  }();
+  return *firstLoad_;
 }
 
 const MyEnemyData* MyData::GetEnemyDataByID(int id) {
@@ -211,29 +254,29 @@ Result<const MySceneData*> MyData::GetSceneDataByID(int id) {
   if (id == 0) return R::Failure("id is 0");
   if (id < 0) return R::Failure(fmt::format("level id {} is out of range", id));
 
+  const int held = static_cast<int>(scenes_.size());
+  if (id > held && held < kDeriveBlock) {
+    return R::Failure(
+        fmt::format("level {} is beyond the level table, which holds {} rows; at least {} are needed "
+                    "to derive further levels",
+                    id, held, kDeriveBlock));
+  }
+  if (id - held > kFarLevelGap) {
+    auto it = farScenes_.find(id);
+    if (it == farScenes_.end()) {
+      // Level id comes from level id - 30k, the first one at or below the last row held.
+      const long long steps = (static_cast<long long>(id) - held + kDeriveBlock - 1) / kDeriveBlock;
+      const long long base = id - steps * kDeriveBlock;
+      it = farScenes_.emplace(id, DeriveSteps(scenes_[static_cast<size_t>(base - 1)], steps, id)).first;
+    }
+    return &it->second;
+  }
   while (static_cast<int>(scenes_.size()) < id) {
     const int a = static_cast<int>(scenes_.size());
-    if (a < kDeriveBlock) {
-      return R::Failure(
-          fmt::format("level {} is beyond the level table, which holds {} rows; at least {} are needed "
-                      "to derive further levels",
-                      id, a, kDeriveBlock));
-    }
     for (int i = 0; i < kDeriveBlock; ++i) {
       // Level a + i + 1 - 30, already held: a table row or a row of the previous block.
       const MySceneData& b = scenes_[static_cast<size_t>(a + i - kDeriveBlock)];
-      MySceneData d;
-      d.id = a + i + 1;
-      d.atkMax = AddClamped(b.atkMax, 10);
-      d.atkRatio = std::min(AddClamped(b.atkRatio, 3), 100);
-      d.count = std::min(AddClamped(b.count, 1), 15);
-      d.dir = std::min(b.dir + 5.0f, 80.0f);
-      d.RateLevel = 10;
-      d.TrophyLevel = 0;
-      d.pointIndex = b.pointIndex;
-      d.Scene = b.Scene;
-      d.scorebasescale = 1;
-      scenes_.push_back(d);
+      scenes_.push_back(DeriveFrom(b, a + i + 1));
     }
   }
   return &scenes_[static_cast<size_t>(id - 1)];
@@ -258,4 +301,6 @@ void MyData::Reset() {
   enemies_.reset();
   scenes_.clear();
   weapons_.clear();
+  farScenes_.clear();
+  firstLoad_.reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,9 +22,13 @@ class MyData final {
   static constexpr const char* kWeaponPath = "Datas/WeaponData";
   // Levels beyond the table are derived in blocks of this many, each from the level a block before.
   static constexpr int kDeriveBlock = 30;
+  // A level more than this many rows beyond the ones held is derived alone, without appending
+  // every block before it (a level in the millions would otherwise need gigabytes).
+  static constexpr int kFarLevelGap = 100 * kDeriveBlock;
 
-  // Loads the three tables from the resources; does nothing once the enemy table exists. A bad
-  // row stops the load with an error naming the file and line; rows and tables read before stay.
+  // Loads the three tables from the resources. A bad row stops the load with an error naming the
+  // file and line; rows and tables read before stay. Once the enemy table exists a later call
+  // loads nothing and returns the outcome of the load that made it.
   static engine::Status InitMyData();
 
   // First enemy row with that id, in file order; null when there is none.
@@ -32,7 +37,9 @@ class MyData final {
   // Largest enemy id, 0 when there are no rows or every id is below 1.
   [[nodiscard]] static int EnemyMaxID();
   // Level id (from 1), deriving blocks of levels as needed. Fails for 0 ("id is 0"), for a
-  // negative id, and when the table is too short to derive from.
+  // negative id, and when the table is too short to derive from. A level far beyond the rows
+  // held (kFarLevelGap) is derived on its own, with the same values, and kept apart: it does
+  // not count in SceneDataMaxID.
   [[nodiscard]] static engine::Result<const MySceneData*> GetSceneDataByID(int id);
   // Levels held so far: table rows plus derived ones.
   [[nodiscard]] static int SceneDataMaxID();
@@ -65,4 +72,7 @@ class MyData final {
   static std::optional<std::vector<MyEnemyData>> enemies_;
   static std::deque<MySceneData> scenes_;
   static std::vector<MyWeaponData> weapons_;
+  // Far levels derived alone, by id; nodes never move, so the rows handed out stay valid.
+  static std::map<int, MySceneData> farScenes_;
+  static std::optional<engine::Status> firstLoad_;
 };

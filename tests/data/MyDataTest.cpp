@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "TempAssets.h"
@@ -177,8 +178,12 @@ TEST_F(MyDataTest, FailureKeepsEarlierRowsAndTablesAndIsNotRetried) {
   EXPECT_EQ(MyData::SceneDataMaxID(), 3);
   EXPECT_TRUE(MyData::myweapondatas().empty());
 
-  // The enemy table exists, so a second call does nothing more.
-  EXPECT_TRUE(MyData::InitMyData().ok());
+  // The enemy table exists, so a second call loads nothing more and reports the same failure.
+  assets.Table("ScendData", SceneTable(30));
+  auto again = MyData::InitMyData();
+  ASSERT_FALSE(again.ok());
+  EXPECT_EQ(again.error(), s.error());
+  EXPECT_EQ(MyData::SceneDataMaxID(), 3);
   EXPECT_TRUE(MyData::myweapondatas().empty());
 }
 
@@ -300,6 +305,70 @@ TEST_F(MyDataLevelsTest, DerivedValuesAreCapped) {
   EXPECT_EQ((*level151)->atkRatio, 100);
   EXPECT_FLOAT_EQ((*level151)->dir, 80.f);
   EXPECT_EQ((*level151)->atkMax, 1 + 50);
+}
+
+// Derives level `id` the long way: blocks appended one gap at a time, never far enough to take
+// the shortcut.
+const MySceneData* DeriveStepByStep(int id) {
+  for (int at = MyData::SceneDataMaxID() + MyData::kFarLevelGap; at < id; at += MyData::kFarLevelGap) {
+    EXPECT_TRUE(MyData::GetSceneDataByID(at).ok());
+  }
+  auto row = MyData::GetSceneDataByID(id);
+  EXPECT_TRUE(row.ok());
+  EXPECT_GE(MyData::SceneDataMaxID(), id);
+  return row.value_or(nullptr);
+}
+
+void ExpectSameRow(const MySceneData& a, const MySceneData& b) {
+  EXPECT_EQ(a.id, b.id);
+  EXPECT_EQ(a.atkMax, b.atkMax);
+  EXPECT_EQ(a.count, b.count);
+  EXPECT_EQ(a.atkRatio, b.atkRatio);
+  EXPECT_EQ(a.dir, b.dir);  // bit for bit: the far path steps the float the same way
+  EXPECT_EQ(a.TrophyLevel, b.TrophyLevel);
+  EXPECT_EQ(a.Scene, b.Scene);
+  EXPECT_EQ(a.pointIndex, b.pointIndex);
+  EXPECT_EQ(a.scorebasescale, b.scorebasescale);
+  EXPECT_EQ(a.RateLevel, b.RateLevel);
+}
+
+TEST_F(MyDataLevelsTest, AFarLevelIsDerivedAloneWithTheValuesOfTheBlocks) {
+  // 37 rows (not a whole block), a dir that needs several steps to reach 80, and one that starts
+  // far below it.
+  std::string text = SceneTable(35);
+  text += "36,7,2,40,-30.3,0,4,1,1\n";
+  text += "37,2147483640,1,99,0.1,0,2,2,1\n";
+  for (int id : {9000, 9001, 9006, 9007}) {
+    MyData::Reset();
+    Load(text);
+    const MySceneData far = **MyData::GetSceneDataByID(id);
+    EXPECT_EQ(MyData::SceneDataMaxID(), 37) << "nothing before it is stored";
+    MyData::Reset();
+    Load(text);
+    const MySceneData* slow = DeriveStepByStep(id);
+    ASSERT_NE(slow, nullptr);
+    SCOPED_TRACE(id);
+    ExpectSameRow(far, *slow);
+  }
+}
+
+TEST_F(MyDataLevelsTest, TheLargestLevelIdsAreAnsweredAtOnce) {
+  Load(SceneTable(30));
+  for (int id : {2000000000, INT_MAX}) {
+    auto row = MyData::GetSceneDataByID(id);
+    ASSERT_TRUE(row.ok()) << row.error();
+    EXPECT_EQ((*row)->id, id);
+    EXPECT_EQ((*row)->count, 15);
+    EXPECT_EQ((*row)->atkRatio, 100);
+    EXPECT_FLOAT_EQ((*row)->dir, 80.f);
+    EXPECT_EQ((*row)->RateLevel, 10);
+    // The block number times 10 on top of the table row it comes from, far below INT_MAX.
+    const long long steps = (static_cast<long long>(id) - 30 + 29) / 30;
+    const int base = static_cast<int>(id - steps * 30);
+    EXPECT_EQ((*row)->atkMax, base + 10 * steps);
+    EXPECT_EQ(*MyData::GetSceneDataByID(id), *row) << "asked again, the same row";
+  }
+  EXPECT_EQ(MyData::SceneDataMaxID(), 30);
 }
 
 TEST_F(MyDataLevelsTest, ShortTableCannotDeriveAndDoesNotGrow) {

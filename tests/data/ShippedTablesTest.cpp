@@ -147,6 +147,33 @@ TEST_F(ShippedTablesTest, EveryTrophyLevelNamesATrophyAndEveryTrophyHasALevel) {
   EXPECT_EQ(awarded, trophyIds);
 }
 
+// The trophy gallery shows, for a card of trophy `Id`, the level carrying it, the timer's ceiling
+// and the money per collection: the three must come from the same trophy.
+TEST_F(ShippedTablesTest, EachTrophyIsFoundByItsIdWithItsLevelTimerAndPayout) {
+  struct Shipped {
+    int id, level, time, money;
+  };
+  const Shipped shipped[] = {{1, 3, 300, 100},  {2, 8, 360, 150},  {3, 13, 420, 200},
+                             {4, 18, 480, 300}, {5, 23, 540, 400}, {6, 28, 600, 500}};
+  ASSERT_EQ(dm_->list_TrophyData().size(), std::size(shipped));
+  for (const Shipped& t : shipped) {
+    SCOPED_TRACE(t.id);
+    const TrophyData* row = dm_->GetTrophyDataById(t.id);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Id, t.id);
+    EXPECT_EQ(row->Time, t.time);
+    EXPECT_EQ(row->Money, t.money);
+    int level = 0;
+    for (int l = 1; l <= 100 && level == 0; ++l) {
+      if ((*MyData::GetSceneDataByID(l))->TrophyLevel == t.id) level = l;
+    }
+    EXPECT_EQ(level, t.level);
+  }
+  // Ids start at 1, so a lookup by position would be one off and miss the last trophy.
+  EXPECT_EQ(dm_->GetTrophyDataById(0), nullptr);
+  EXPECT_EQ(dm_->GetTrophyDataById(7), nullptr);
+}
+
 TEST_F(ShippedTablesTest, WeaponTableReadTheSameByBothReaders) {
   const auto weapons = MyData::myweapondatas();
   const auto& rows = dm_->list_WeaponData();
