@@ -68,6 +68,7 @@ Engine::~Engine() {
     if (!any) break;
   }
   Resources::ClearPrefabInstances();
+  Resources::ClearLoadedAssets();
   invokes_.clear();
   subsystems_.clear();
   subsystemIndex_.clear();

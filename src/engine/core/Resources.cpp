@@ -16,6 +16,8 @@ namespace {
 struct Store {
   std::unordered_map<std::string, Resources::PrefabBuilder> builders;
   std::unordered_map<std::string, std::unique_ptr<GameObject>> instances;
+  std::unordered_map<std::string, Resources::AssetBuilder> assetBuilders;
+  std::unordered_map<std::string, std::shared_ptr<Object>> assets;
   std::string assetsRoot = "assets";
 };
 
@@ -59,6 +61,38 @@ GameObject* Resources::LoadPrefab(const std::string& path) {
 }
 
 void Resources::ClearPrefabInstances() { S().instances.clear(); }
+
+void Resources::RegisterAssetBuilder(const std::string& path, AssetBuilder builder) {
+  S().assetBuilders[path] = std::move(builder);
+  S().assets.erase(path);
+}
+
+bool Resources::HasAsset(const std::string& path) { return S().assetBuilders.count(path) != 0; }
+
+std::shared_ptr<Object> Resources::LoadAssetObject(const std::string& path) {
+  auto& s = S();
+  if (auto it = s.assets.find(path); it != s.assets.end()) return it->second;
+  auto b = s.assetBuilders.find(path);
+  if (b == s.assetBuilders.end()) return nullptr;
+  // A copy: the builder may register assets, which can move the map's entries.
+  const AssetBuilder builder = b->second;
+  std::shared_ptr<Object> asset;
+  SafeCall("Asset builder", [&] { asset = builder(); });
+  if (!asset) return nullptr;
+  s.assets[path] = asset;
+  return asset;
+}
+
+void Resources::ReportWrongType(const std::string& path, const Object& asset, const std::type_info& wanted) {
+  Log::Error("Resources: '{}' is a {}, not a {}", path, TypeNameOf(typeid(asset)), TypeNameOf(wanted));
+}
+
+void Resources::ClearLoadedAssets() {
+  // Moved out first: an asset's destructor may load or free others.
+  auto assets = std::move(S().assets);
+  S().assets.clear();
+  assets.clear();
+}
 
 void Resources::SetAssetsRoot(const std::string& dir) { S().assetsRoot = dir; }
 

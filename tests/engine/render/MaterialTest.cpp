@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/Texture2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -139,6 +140,30 @@ TEST_F(MaterialTest, RendererMaterialIsAnOwnCopyAndSharedAssetsLiveWhileUsed) {
   EXPECT_EQ(meshRaw->triangleCount(), 12);
   keep.reset();
   EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(MaterialTest, MaterialsAndMeshesByResourcePathAreSharedAssetsToCopy) {
+  // How the animals' night-vision look is made: a copy of a material registered by path.
+  Resources::RegisterAsset<Material>("EnemyPrefab/My/aninightvisionmat", [] {
+    auto m = Material::Create("Standard");
+    m->SetColor(Color(0.2f, 1, 0.3f, 1));
+    return m;
+  });
+  Resources::RegisterAsset<Mesh>("Tests/Material/box", [] { return MeshKit::Box({1, 1, 1}).ToMesh("box"); });
+  Material* registered = Resources::Load<Material>("EnemyPrefab/My/aninightvisionmat");
+  ASSERT_NE(registered, nullptr);
+  std::shared_ptr<Material> copy = Material::Create(*registered);
+  copy->SetColor(Color::red());
+  EXPECT_FLOAT_EQ(Resources::Load<Material>("EnemyPrefab/My/aninightvisionmat")->color().g, 1.0f)
+      << "the registered one is untouched by its copy";
+  EXPECT_EQ(Resources::Load<Mesh>("Tests/Material/box")->triangleCount(), 12);
+  EXPECT_EQ(Resources::Load<Mesh>("EnemyPrefab/My/aninightvisionmat"), nullptr);
+
+  GameObject* go = GameObject::Create("animal");
+  go->AddComponent<MeshFilter>()->SetSharedMesh(Resources::Load<Mesh>("Tests/Material/box"));
+  auto* renderer = go->AddComponent<MeshRenderer>();
+  renderer->SetSharedMaterial(registered);
+  EXPECT_EQ(renderer->sharedMaterial(), registered);
 }
 
 }  // namespace
