@@ -254,7 +254,7 @@ float Animator::Advance(const AnimatorController& c, Playing& p, float dt, std::
   for (const AnimationEvent& e : s.events) {
     // A few calls at most per event and update, whatever a tiny clip at a long frame would ask for.
     const int n = std::min(Crossings(from, p.time, e.time, p.entering, s.loop), 4);
-    for (int k = 0; k < n; ++k) fired.push_back(Fired{e.functionName, e.parameter});
+    for (int k = 0; k < n; ++k) fired.push_back(Fired{e.functionName, e.parameter, s.name});
   }
   return from;
 }
@@ -392,7 +392,12 @@ void Animator::Update(float deltaTime) {
   GameObject* go = gameObject();
   for (const Fired& f : fired) {
     if (!go || IsMarkedForDestroy() || go->IsMarkedForDestroy()) break;
-    SafeCall("AnimationEvent", [&] { go->SendMessage(f.functionName, f.parameter); });
+    SafeCall("AnimationEvent", [&] {
+      if (!go->SendMessage(f.functionName, f.parameter, SendMessageOptions::DontRequireReceiver)) {
+        Log::Error("AnimationEvent '{}' on '{}' in state '{}' has no receiver!", f.functionName, go->name(),
+                   f.state);
+      }
+    });
   }
 }
 

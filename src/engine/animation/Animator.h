@@ -134,6 +134,7 @@ class Animator final : public Behaviour {
   struct Fired {
     std::string functionName;
     std::string parameter;
+    std::string state;  // for the log line when nothing receives it
   };
 
   // The controller, with the parameter values matched to it (reset when it changed).

@@ -318,14 +318,16 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
   return all.empty() ? nullptr : all.front();
 }
 
-bool GameObject::SendMessage(const std::string& method, const std::string& argument) {
+bool GameObject::SendMessage(const std::string& method, const std::string& argument, SendMessageOptions options) {
   bool handled = false;
   for (size_t i = 0; i < components_.size(); ++i) {
     if (auto* mb = dynamic_cast<MonoBehaviour*>(components_[i].get())) {
       handled = mb->HandleMessage(method, argument) || handled;
     }
   }
-  if (!handled) Log::Error("SendMessage {} has no receiver!", method);
+  if (!handled && options == SendMessageOptions::RequireReceiver) {
+    Log::Error("SendMessage {} has no receiver!", method);
+  }
   return handled;
 }
 

@@ -14,6 +14,9 @@ namespace engine {
 class Scene;
 class Behaviour;
 
+// Whether SendMessage logs when no script handles the message.
+enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
+
 // A node of the scene: a name, a tag, a layer, an active flag, a Transform and other components,
 // and the child objects it owns in sibling order.
 class GameObject final : public Object {
@@ -70,8 +73,9 @@ class GameObject final : public Object {
   [[nodiscard]] static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
   // Calls the handler registered under `method` on every MonoBehaviour of this object.
-  // Returns false (and logs) when none handles it.
-  bool SendMessage(const std::string& method, const std::string& argument = {});
+  // Returns false (and, unless told otherwise, logs) when none handles it.
+  bool SendMessage(const std::string& method, const std::string& argument = {},
+                   SendMessageOptions options = SendMessageOptions::RequireReceiver);
 
   // Hierarchy, owned here; Transform presents it.
   [[nodiscard]] GameObject* parent() const { return parent_; }

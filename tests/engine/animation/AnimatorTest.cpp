@@ -427,10 +427,13 @@ TEST_F(AnimatorTest, EventsFireOncePerLoopAndAtEntry) {
   EXPECT_EQ(rec->Count("Fall()"), 1);
 }
 
-TEST_F(AnimatorTest, EventWithoutReceiverIsLogged) {
+TEST_F(AnimatorTest, EventWithoutReceiverNamesTheObjectTheStateAndTheEvent) {
   controller->FindStateByName("idel")->AddEvent(0.1f, "Nobody");
   Step(10);
-  EXPECT_TRUE(Logged("Nobody"));
+  int lines = 0;
+  for (const auto& l : logLines) lines += l.find("has no receiver!") != std::string::npos;
+  EXPECT_EQ(lines, 1) << "one line for one firing";
+  EXPECT_TRUE(Logged("AnimationEvent 'Nobody' on 'Deer' in state 'idel' has no receiver!"));
 }
 
 TEST_F(AnimatorTest, DisabledAnimatorDoesNotAdvanceAndRestartsWhenEnabled) {
