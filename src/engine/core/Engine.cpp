@@ -230,14 +230,29 @@ void MarkTree(GameObject& go) {
   for (auto& child : go.children()) MarkTree(*child);
 }
 
+void MarkBeingDestroyed(GameObject& go) {
+  go.SetBeingDestroyed();
+  for (auto& child : go.children()) MarkBeingDestroyed(*child);
+}
+
 void RunTreeDestroyCallbacks(GameObject& go) {
-  // A callback may destroy this object (or an ancestor) outright: stop as soon as it is gone.
+  // A callback may destroy this object (or an ancestor) outright: stop as soon as it is gone. It
+  // may also destroy or add members: walk the ones there were, while they are still ours.
   const HandleBase self(&go);
-  for (size_t i = 0; self.GetObject() && i < go.children().size(); ++i) {
-    RunTreeDestroyCallbacks(*go.children()[i]);
+  std::vector<Handle<GameObject>> children;
+  children.reserve(go.children().size());
+  for (const auto& c : go.children()) children.emplace_back(c.get());
+  for (const auto& h : children) {
+    if (!self.GetObject()) return;
+    if (GameObject* child = h.Get(); child && child->parent() == &go) RunTreeDestroyCallbacks(*child);
   }
-  for (size_t i = 0; self.GetObject() && i < go.components().size(); ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(go.components()[i].get())) b->RunDestroyCallbacks();
+  std::vector<Handle<Behaviour>> behaviours;
+  for (const auto& c : go.components()) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+  }
+  for (const auto& h : behaviours) {
+    if (!self.GetObject()) return;
+    if (Behaviour* b = h.Get(); b && b->gameObject() == &go) b->RunDestroyCallbacks();
   }
 }
 }  // namespace
@@ -269,6 +284,7 @@ void Engine::DestroyNow(Object* object) {
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     const HandleBase self(go);  // taken before the callbacks: they may free the object
     MarkTree(*go);
+    MarkBeingDestroyed(*go);
     RunTreeDestroyCallbacks(*go);
     // Callbacks may have re-parented or destroyed it already.
     if (!self.GetObject()) return;

@@ -88,6 +88,10 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<GameObject>>& mutableChildren() { return children_; }
   void ReplaceTransform(std::unique_ptr<Transform> transform);
   void SetTemplateRoot(bool isTemplate) { templateRoot_ = isTemplate; }
+  // Its destroy callbacks are running (DestroyImmediate or the end-of-frame flush): the tree it
+  // is in is freed next, so nothing may move into or out of it.
+  [[nodiscard]] bool beingDestroyed() const { return beingDestroyed_; }
+  void SetBeingDestroyed() { beingDestroyed_ = true; }
   // Calls RefreshLifecycle on every behaviour below and including this object.
   void RefreshLifecycleTree();
   // After a move in the hierarchy: what SetActive does when activeInHierarchy changed (routines
@@ -112,6 +116,7 @@ class GameObject final : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool templateRoot_ = false;
+  bool beingDestroyed_ = false;
 };
 
 // ---- templates ----

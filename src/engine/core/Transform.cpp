@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
 
@@ -160,6 +161,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   // An object cannot become a child of itself or of its own descendant.
   for (Transform* p = newParent; p; p = p->parent()) {
     if (p == this) return;
+  }
+  // A child leaving a tree that is being freed would keep its marks but never be freed; one
+  // joining it would be freed without its destroy callbacks.
+  if (go->beingDestroyed() || (newParent && newParent->gameObject()->beingDestroyed())) {
+    Log::Error("Cannot change the parent of '{}' while it or its new parent is being destroyed", go->name());
+    return;
   }
   const Vector3 worldPos = position();
   const Quaternion worldRot = rotation();

@@ -181,3 +181,45 @@ TEST_F(ActivationWalkTest, DestroyImmediateOfTheParentFromAChildsOnDisableEndsTh
 }
 
 }  // namespace
+
+namespace {
+
+class DestroyWalkTest : public coretest::CoreTest {};
+
+// The destroy walk has the same hazards as activation: a child that tries to leave its parent
+// from its own OnDisable (an effect detaching itself to finish) must not cost a sibling its
+// OnDestroy, nor live on marked but never freed. The move is refused: the tree goes as a whole.
+TEST_F(DestroyWalkTest, AChildCannotLeaveATreeBeingDestroyedAndNoSiblingIsSkipped) {
+  GameObject* keep = GameObject::Create("keep");
+  GameObject* parent = GameObject::Create("parent");
+  Spawn("a", parent->transform(), [keep](Probe& p) {
+    p.onDisable = [keep](Probe& self) { self.transform()->SetParent(keep->transform()); };
+  });
+  Spawn("b", parent->transform());
+  Spawn("c", parent->transform());
+  Step();
+  Object::Destroy(parent);
+  Step();
+  EXPECT_EQ(GameObject::Find("parent"), nullptr);
+  EXPECT_EQ(keep->transform()->childCount(), 0);
+  EXPECT_TRUE(Logged("Cannot change the parent of 'a' while it or its new parent is being destroyed"));
+  for (const char* id : {"a", "b", "c"}) {
+    EXPECT_EQ(Count(std::string(id) + ".OnDisable"), 1) << id;
+    EXPECT_EQ(Count(std::string(id) + ".OnDestroy"), 1) << id;
+  }
+}
+
+TEST_F(DestroyWalkTest, DestroyImmediateOfAnEarlierSiblingFromOnDestroySkipsNobody) {
+  GameObject* parent = GameObject::Create("parent");
+  Probe* a = Spawn("a", parent->transform());
+  Handle<GameObject> ah(a->gameObject());
+  Spawn("b", parent->transform(), [ah](Probe& p) {
+    p.onDisable = [ah](Probe&) { Object::DestroyImmediate(ah.Get()); };
+  });
+  Spawn("c", parent->transform());
+  Step();
+  Object::DestroyImmediate(parent);
+  for (const char* id : {"a", "b", "c"}) EXPECT_EQ(Count(std::string(id) + ".OnDestroy"), 1) << id;
+}
+
+}  // namespace
