@@ -9,10 +9,20 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+
+std::function<Status(const std::string&)>& FolderSync() {
+  static std::function<Status(const std::string&)> sync;
+  return sync;
+}
+
+constexpr std::string_view kTempMarker = ".tmp-";
+constexpr size_t kTempSuffixLength = 6;  // the XXXXXX of mkostemp
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
@@ -60,8 +70,48 @@ Status Files::WriteAtomic(const std::string& path, std::string_view data) {
   fd = -1;
   if (closed != 0) return abandon("could not close", errno);
   if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("could not replace", errno);
-  // The new name is only durable once the folder's entry is on disk.
-  return SyncDirectory(folder);
+  // The new name is only durable once the folder's entry is on disk. If that flush fails the
+  // new file is still the one in place: reporting a failure would make callers keep the old
+  // content in their heads while the disk already holds the new one.
+  const Status synced = FolderSync() ? FolderSync()(folder) : SyncDirectory(folder);
+  if (!synced) {
+    Log::Warn("{} was written and is in place, but flushing its folder failed ({}); a power cut now could "
+              "bring back the previous version",
+              path, synced.error());
+  }
+  return Status::Success();
+}
+
+bool Files::IsTemporaryName(std::string_view name) {
+  if (name.size() < 2 + kTempMarker.size() + kTempSuffixLength || name.front() != '.') return false;
+  const size_t marker = name.size() - kTempSuffixLength - kTempMarker.size();
+  if (name.substr(marker, kTempMarker.size()) != kTempMarker) return false;
+  for (char c : name.substr(name.size() - kTempSuffixLength)) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+int Files::RemoveLeftoverTemporaries(const std::string& folder) {
+  auto names = List(folder, true);
+  if (!names) return 0;
+  int removed = 0;
+  for (const auto& name : *names) {
+    if (!IsTemporaryName(name)) continue;
+    const std::string path = Join(folder, name);
+    if (Status s = Remove(path); !s) {
+      Log::Warn("Could not remove the leftover of an interrupted write: {}", s.error());
+      continue;
+    }
+    Log::Info("Removed {}, left by an interrupted write", path);
+    ++removed;
+  }
+  return removed;
+}
+
+void Files::SetFolderSyncForTesting(std::function<Status(const std::string&)> sync) {
+  FolderSync() = std::move(sync);
 }
 
 Result<std::string> Files::ReadAll(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,15 @@ namespace engine {
 // file or the new one, never a mixture.
 class Files final {
  public:
-  // Writes `data` to `path` atomically. The folder must exist.
+  // Writes `data` to `path` atomically. The folder must exist. Once the rename has put the new
+  // file in place the write has succeeded: a failing flush of the folder after it is logged as
+  // a warning and not reported as a failure, since the new content is what every reader sees.
   static Status WriteAtomic(const std::string& path, std::string_view data);
+  // Removes the temporary files an interrupted WriteAtomic left in `folder` (".<name>.tmp-XXXXXX")
+  // and returns how many went. Run it at start, before anything writes there.
+  static int RemoveLeftoverTemporaries(const std::string& folder);
+  // True for a name WriteAtomic gives its temporary files.
+  [[nodiscard]] static bool IsTemporaryName(std::string_view name);
   // Whole file as bytes.
   [[nodiscard]] static Result<std::string> ReadAll(const std::string& path);
 
@@ -36,6 +44,9 @@ class Files final {
   static Status Rename(const std::string& from, const std::string& to);
   // fsync of a folder, so a rename inside it survives a power cut.
   static Status SyncDirectory(const std::string& folder);
+  // Replaces the folder flush WriteAtomic does after its rename (null restores it). Tests use it
+  // to make that flush fail, which no file system here does on demand.
+  static void SetFolderSyncForTesting(std::function<Status(const std::string&)> sync);
 
   // "a/b" + "c" -> "a/b/c" (one separator, whatever the left side ends with).
   [[nodiscard]] static std::string Join(std::string_view left, std::string_view right);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
 using engine::Files;
@@ -112,4 +113,42 @@ TEST(Files, PathPieces) {
   EXPECT_EQ(Files::ParentOf("Save"), ".");
   EXPECT_EQ(Files::FileNameOf("/data/Data/Save"), "Save");
   EXPECT_EQ(Files::FileNameOf("/data/Video/"), "Video");
+}
+
+// Once the rename has put the new file in place, a folder flush that fails does not turn the
+// write into a failure: the caller would otherwise believe the old content is still there.
+TEST(Files, AFailedFolderFlushAfterTheRenameIsLoggedNotReported) {
+  TempFolder dir;
+  const std::string path = dir / "Save";
+  ASSERT_TRUE(Files::WriteAtomic(path, "old").ok());
+  std::vector<std::string> warnings;
+  engine::Log::SetSink([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Warn) warnings.emplace_back(line);
+  });
+  Files::SetFolderSyncForTesting(
+      [](const std::string& folder) { return engine::Status::Failure("could not flush folder " + folder + ": EIO"); });
+  const auto status = Files::WriteAtomic(path, "new");
+  Files::SetFolderSyncForTesting(nullptr);
+  engine::Log::ResetSink();
+
+  EXPECT_TRUE(status.ok()) << status.error();
+  EXPECT_EQ(Files::ReadAll(path).value_or(""), "new");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(path + " was written and is in place"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("EIO"), std::string::npos) << warnings[0];
+  EXPECT_EQ(Leftovers(dir.path()), 0);
+}
+
+TEST(Files, LeftoversOfInterruptedWritesAreFoundByTheirNameAlone) {
+  TempFolder dir;
+  for (const char* name : {".Save.tmp-a1B2c3", ".x.tmp-ZZZZZZ", "Save", ".Save.tmp-a1B2c", "Save.tmp-a1B2c3",
+                           ".Save.tmp-a1B2c3.bak", ".Save.tmp-a1_2c3"}) {
+    ASSERT_TRUE(Files::WriteAtomic(dir / name, "x").ok());
+  }
+  ASSERT_TRUE(Files::CreateDirectories(dir / ".folder.tmp-abcdef").ok());
+  EXPECT_EQ(Files::RemoveLeftoverTemporaries(dir.path()), 2);
+  EXPECT_EQ(Files::List(dir.path()).value_or({}),
+            (std::vector<std::string>{".Save.tmp-a1B2c", ".Save.tmp-a1B2c3.bak", ".Save.tmp-a1_2c3",
+                                      ".folder.tmp-abcdef", "Save", "Save.tmp-a1B2c3"}));
+  EXPECT_EQ(Files::RemoveLeftoverTemporaries(dir / "no such folder"), 0);
 }
