@@ -246,6 +246,7 @@ void RunTreeDestroyCallbacks(GameObject& go) {
     if (!self.GetObject()) return;
     if (GameObject* child = h.Get(); child && child->parent() == &go) RunTreeDestroyCallbacks(*child);
   }
+  if (!self.GetObject()) return;
   std::vector<Handle<Behaviour>> behaviours;
   for (const auto& c : go.components()) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
@@ -262,7 +263,8 @@ void Engine::ScheduleDestroy(Object* object, float delay) {
     delayedDestroys_.push_back({HandleBase(object), Time::time() + delay});
     return;
   }
-  if (object->IsMarkedForDestroy()) return;
+  // Marked through an ancestor is not enough: the object may still move out of that tree.
+  if (object->destroyRequested()) return;
   if (auto* go = dynamic_cast<GameObject*>(object); go && go->isTemplate()) {
     // A prefab template is an asset: destroying it would empty every later copy.
     Log::Error("Destroying the prefab template '{}' is not permitted", go->name());
@@ -273,9 +275,8 @@ void Engine::ScheduleDestroy(Object* object, float delay) {
   } else if (dynamic_cast<Transform*>(object)) {
     Log::Error("Destroying the transform component is not permitted; destroy the game object instead");
     return;
-  } else {
-    object->MarkForDestroy();
   }
+  object->RequestDestroy();
   destroyQueue_.emplace_back(object);
 }
 

@@ -180,6 +180,7 @@ void GameObject::NotifyDeactivated(bool wasActive) {
     if (!c || c->gameObject() != this) continue;
     if (auto* b = dynamic_cast<Behaviour*>(c)) b->OnStoppedBeingActive();
   }
+  if (!self.GetObject()) return;
   for (const auto& h : SnapshotChildren(children_)) {
     if (!self.GetObject()) return;
     GameObject* child = h.Get();
@@ -198,12 +199,37 @@ void GameObject::RefreshLifecycleTree() {
     if (!c || c->gameObject() != this) continue;
     if (auto* b = dynamic_cast<Behaviour*>(c)) b->RefreshLifecycle();
   }
+  if (!self.GetObject()) return;  // the last call may have freed this object
   for (const auto& h : SnapshotChildren(children_)) {
     if (!self.GetObject()) return;
     GameObject* child = h.Get();
     if (!child || child->parent_ != this) continue;
     child->RefreshLifecycleTree();
   }
+}
+
+namespace {
+// Gives the members below an explicit Destroy their mark from it; clears inherited marks elsewhere.
+bool SetInheritedDestroyMark(GameObject& go, bool marked) {
+  if (go.destroyRequested()) return false;
+  bool cleared = false;
+  auto apply = [&](Object& o) {
+    if (marked) {
+      o.MarkForDestroy();
+    } else if (o.IsMarkedForDestroy() && !o.destroyRequested()) {
+      o.ClearInheritedDestroyMark();
+      cleared = true;
+    }
+  };
+  apply(go);
+  for (const auto& c : go.components()) apply(*c);
+  for (const auto& child : go.children()) cleared = SetInheritedDestroyMark(*child, marked) || cleared;
+  return cleared;
+}
+}  // namespace
+
+bool GameObject::FollowAncestorDestroyMark() {
+  return SetInheritedDestroyMark(*this, parent_ && parent_->IsMarkedForDestroy());
 }
 
 void GameObject::ForEachInTree(const std::function<void(GameObject&)>& f) {

@@ -92,6 +92,10 @@ class GameObject final : public Object {
   // is in is freed next, so nothing may move into or out of it.
   [[nodiscard]] bool beingDestroyed() const { return beingDestroyed_; }
   void SetBeingDestroyed() { beingDestroyed_ = true; }
+  // After a move in the hierarchy: Destroy takes the tree as it is at the flush, so the marks this
+  // object and its members had only from a former ancestor follow the new ancestors instead.
+  // Returns whether a mark was cleared.
+  bool FollowAncestorDestroyMark();
   // Calls RefreshLifecycle on every behaviour below and including this object.
   void RefreshLifecycleTree();
   // After a move in the hierarchy: what SetActive does when activeInHierarchy changed (routines

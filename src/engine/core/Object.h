@@ -47,6 +47,13 @@ class Object {
   [[nodiscard]] uint32_t registrySlot() const { return slot_; }
   [[nodiscard]] uint32_t registryGeneration() const;
   void MarkForDestroy() { markedForDestroy_ = true; }
+  // Destroy was called on this object itself, not only on an ancestor.
+  [[nodiscard]] bool destroyRequested() const { return destroyRequested_; }
+  void RequestDestroy() { markedForDestroy_ = destroyRequested_ = true; }
+  // An ancestor's mark no longer applies (the object moved out of the marked tree).
+  void ClearInheritedDestroyMark() {
+    if (!destroyRequested_) markedForDestroy_ = false;
+  }
 
   // Lookup of a slot, for handles.
   [[nodiscard]] static Object* FromSlot(uint32_t slot, uint32_t generation);
@@ -57,6 +64,7 @@ class Object {
   uint32_t slot_ = 0;
   int instanceId_ = 0;
   bool markedForDestroy_ = false;
+  bool destroyRequested_ = false;
 };
 
 }  // namespace engine

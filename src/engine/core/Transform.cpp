@@ -189,6 +189,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Transform* par = parent();
     SetLocalScale(par ? Divide(worldScale, par->lossyScale()) : worldScale);
   }
+  if (go->FollowAncestorDestroyMark()) {
+    // No longer going: scripts the mark kept from being enabled come back.
+    const HandleBase self(go);
+    go->RefreshAfterHierarchyChange(wasActive);
+    if (self.GetObject()) go->RefreshLifecycleTree();
+    return;
+  }
   go->RefreshAfterHierarchyChange(wasActive);
 }
 

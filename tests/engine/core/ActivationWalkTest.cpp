@@ -111,6 +111,15 @@ TEST_P(ActivationWalk, EveryChildAndComponentGetsItsCallOnce) {
       }
     }
   };
+  // The hooks capture this body's locals: none may run after it returns (engine shutdown).
+  struct Unhook {
+    std::vector<Handle<Probe>>& probes;
+    ~Unhook() {
+      for (const auto& h : probes) {
+        if (Probe* p = h.Get()) p->onAwake = p->onEnable = p->onDisable = nullptr;
+      }
+    }
+  } unhook{probes};
   for (auto [probe, isChild] : {std::pair{b, true}, std::pair{y, false}}) {
     Probe::Hook hook = [&act, isChild = isChild](Probe& self) { act(self, isChild); };
     const std::string call = c.call;

@@ -115,3 +115,43 @@ TEST_F(DestroyedThisFrameTest, DestroyImmediateStillRemovesAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+class MarkedTreeMoveTest : public coretest::CoreTest {};
+
+// Destroy takes the hierarchy as it stands at the flush: a child moved out of a marked parent in
+// the same frame lives on (and can be destroyed later); one moved under it goes with it.
+TEST_F(MarkedTreeMoveTest, AChildMovedOutOfAMarkedParentLivesOnAndOneMovedInGoesWithIt) {
+  Probe* parent = Spawn("parent");
+  Probe* leaver = Spawn("leaver", parent->transform());
+  Probe* grandchild = Spawn("grandchild", leaver->transform());
+  Probe* doomed = Spawn("doomed", leaver->transform());
+  Probe* joiner = Spawn("joiner");
+  Handle<Probe> ph(parent), lh(leaver), gh(grandchild), dh(doomed), jh(joiner);
+  Step();
+  Object::Destroy(doomed->gameObject());  // asked for itself: stays asked for
+  Object::Destroy(parent->gameObject());
+  leaver->transform()->SetParent(nullptr);
+  joiner->transform()->SetParent(parent->transform());
+  EXPECT_FALSE(leaver->IsMarkedForDestroy());
+  EXPECT_FALSE(grandchild->IsMarkedForDestroy());
+  EXPECT_TRUE(doomed->IsMarkedForDestroy());
+  EXPECT_TRUE(joiner->IsMarkedForDestroy());
+  journal.clear();
+  Step();
+  EXPECT_FALSE(ph);
+  EXPECT_FALSE(jh);
+  EXPECT_FALSE(dh);
+  ASSERT_TRUE(lh);
+  ASSERT_TRUE(gh);
+  EXPECT_EQ(Of("leaver"), (Calls{"Update", "LateUpdate"}));
+  EXPECT_EQ(Of("grandchild"), (Calls{"Update", "LateUpdate"}));
+  EXPECT_EQ(Count("joiner.OnDestroy"), 1);
+  Object::Destroy(leaver->gameObject());
+  Step();
+  EXPECT_FALSE(lh) << "a later Destroy still works";
+  EXPECT_FALSE(gh);
+}
+
+}  // namespace
