@@ -15,7 +15,8 @@ class FramesNumber final : public engine::MonoBehaviour {
   void Update() override;
   void Reflect(engine::Reflector& r) override;
 
-  // One sample at real time `now` and frame `frame` (Update passes the engine's values).
+  // Stores the frames since the previous sample (`frame` is the current frame number), updates
+  // the figures and calls the two callbacks.
   void Sample(int frame);
 
   float AllFrames = 0;

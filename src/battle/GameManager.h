@@ -1,9 +1,11 @@
 #pragma once
 #include <any>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "battle/EventTypeEnum.h"
 #include "battle/GameState.h"
 #include "battle/LevelType.h"
 #include "battle/MonoSingleton.h"
@@ -85,6 +87,9 @@ class GameManager final : public MonoSingleton<GameManager> {
   // ---- services ----
   // Records the purpose (1..10) and asks for a rewarded video.
   void ShowRewardAD(int ADindex);
+  // The event broadcast when the rewarded video of purpose `ADindex` has paid out; none for an
+  // index that names no purpose.
+  [[nodiscard]] static std::optional<EventTypeEnum> RewardEventFor(int ADindex);
   void AddBullet(int count);
   void DownQuality();
   void ShowFrames();

@@ -4,11 +4,12 @@
 #include "engine/animation/AnimationCurve.h"
 #include "engine/math/Vector2.h"
 
-// Keys (time, value) of a prop's bobbing curve, reflected so copies of a template keep them;
-// evaluated as a smooth curve.
+// A prop's bobbing curve. Its keys (time, value) are a reflected field of the prop, so copies of
+// a template keep them; this evaluates them as a smooth curve that repeats (the curve time of a
+// prop grows for the whole battle).
 class PropCurve final {
  public:
-  [[nodiscard]] float Evaluate(const std::vector<engine::Vector2>& keys);
+  [[nodiscard]] float Evaluate(const std::vector<engine::Vector2>& keys, float time);
 
  private:
   std::vector<engine::Vector2> built_;
