@@ -57,10 +57,14 @@ engine::Status IOHelper::WriteEncrypted(const std::string& fileName, std::string
 }
 
 engine::Result<std::string> IOHelper::ReadJsonText(const std::string& fileName) {
-  using R = engine::Result<std::string>;
   auto read = engine::Files::ReadAll(fileName);
-  if (!read) return R::Failure(read.error());
-  std::string_view text = *read;
+  if (!read) return engine::Result<std::string>::Failure(read.error());
+  return DecodeText(*read);
+}
+
+engine::Result<std::string> IOHelper::DecodeText(std::string_view fileText) {
+  using R = engine::Result<std::string>;
+  std::string_view text = fileText;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   bool blank = true;
   for (char c : text) {
@@ -74,16 +78,36 @@ engine::Result<std::string> IOHelper::ReadJsonText(const std::string& fileName) 
   return RijndaelDecrypt(text, SaveKey());
 }
 
-engine::Result<std::string> IOHelper::MoveAside(const std::string& fileName) {
-  const std::string base = fileName + ".unreadable-" + UtcStamp();
+namespace {
+
+// "<file>.<reason>-<UTC time>", or with "-2", "-3", ... when that is taken: rename() replaces an
+// existing file silently, and one recovery must never bury another.
+engine::Result<std::string> FreeNameBeside(const std::string& fileName, std::string_view reason) {
+  const std::string base = fileName + "." + std::string(reason) + "-" + UtcStamp();
   std::string target = base;
-  // rename() replaces an existing file silently: never let one recovery bury another.
   for (int n = 2; engine::Files::Exists(target); ++n) {
     if (n > 1000) return engine::Result<std::string>::Failure("no free name next to " + base);
     target = base + "-" + std::to_string(n);
   }
-  if (engine::Status s = engine::Files::Rename(fileName, target); !s)
+  return target;
+}
+
+}  // namespace
+
+engine::Result<std::string> IOHelper::MoveAside(const std::string& fileName) {
+  auto target = FreeNameBeside(fileName, "unreadable");
+  if (!target) return target;
+  if (engine::Status s = engine::Files::Rename(fileName, *target); !s)
     return engine::Result<std::string>::Failure(s.error());
   (void)engine::Files::SyncDirectory(engine::Files::ParentOf(fileName));
+  return target;
+}
+
+engine::Result<std::string> IOHelper::CopyAside(const std::string& fileName, std::string_view reason,
+                                                std::string_view bytes) {
+  auto target = FreeNameBeside(fileName, reason);
+  if (!target) return target;
+  if (engine::Status s = engine::Files::WriteAtomic(*target, bytes); !s)
+    return engine::Result<std::string>::Failure(s.error());
   return target;
 }

@@ -57,10 +57,16 @@ class IOHelper final {
   // Encrypts `json` and writes it to `fileName` as SetData does.
   static engine::Status WriteEncrypted(const std::string& fileName, std::string_view json);
   // The JSON text held by a save file: the text itself when it contains kClearTextMarker, else
-  // its decryption. A leading UTF-8 byte-order mark is ignored.
+  // its decryption. A leading UTF-8 byte-order mark is ignored. ReadJsonText fails both when the
+  // file cannot be read and when what it holds does not decode; DecodeText does only the second.
   [[nodiscard]] static engine::Result<std::string> ReadJsonText(const std::string& fileName);
+  [[nodiscard]] static engine::Result<std::string> DecodeText(std::string_view fileText);
 
   // Renames an unreadable file to "<name>.unreadable-<UTC time>" in the same folder (with "-2",
   // "-3", ... when that name is taken) and returns the new path.
   [[nodiscard]] static engine::Result<std::string> MoveAside(const std::string& fileName);
+  // Writes `bytes` (what `fileName` held) to "<name>.<reason>-<UTC time>" beside it, with the
+  // same "-2", "-3", ... rule, and returns that path.
+  [[nodiscard]] static engine::Result<std::string> CopyAside(const std::string& fileName, std::string_view reason,
+                                                             std::string_view bytes);
 };

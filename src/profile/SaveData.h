@@ -30,19 +30,37 @@ class SaveData final {
   SaveData(SaveData&&) noexcept = default;
   SaveData& operator=(SaveData&&) noexcept = default;
 
-  // The profile. The first call loads it from the save file; a missing file gives a new
-  // profile, and an unreadable one is moved aside (see IOHelper::MoveAside) before a new
-  // profile is started and written. References stay valid until the profile is replaced
-  // (GetDefaultSaveData, ResetInstance).
+  // Highest CompleteLevel a stored profile may hold; a larger one is read as this. Reaching it
+  // at a level a minute would take more than two months of play without a break, the derived
+  // levels stop changing except for their strength long before, and it keeps "level + 1" and
+  // the stage list's neighbours far from the end of int.
+  static constexpr int kMaxCompleteLevel = 100000;
+
+  // The profile: one object for the whole run, so references and subscriptions stay valid
+  // across a reload. The first call loads it from the save file. A missing file gives a new
+  // profile; one that was read but does not decrypt or parse is moved aside (see
+  // IOHelper::MoveAside) and a new profile is started and written; one that cannot be read at
+  // all (no permission, an I/O error) stays where it is, the run goes on with a new profile, and
+  // nothing is saved over it (StoredFileProtected). Fields of the wrong type or range are logged
+  // by name and read as described at FromJson; the file as it was is copied beside it before the
+  // first save (PrepareStoredFileForSave).
   [[nodiscard]] static SaveData& Instance();
-  // Makes a new player's profile the current one and returns it.
+  // Loads a new player's profile into the one object (subscribers kept) and returns it.
   static SaveData& GetDefaultSaveData();
+  // Whether a profile is loaded.
   [[nodiscard]] static bool HasInstance();
-  // Forgets the current profile, so the next Instance() loads again (tests, a second engine).
+  // Forgets the loaded profile and its subscribers, so the next Instance() loads again (tests, a
+  // second engine); the object itself stays.
   static void ResetInstance();
-  // True after an unreadable save file could not be moved aside: saving must not replace it.
+  // True when saving must not replace the stored file: it could not be read, or it could not be
+  // read as a profile and could not be moved aside. StoredFileProblem says why.
   [[nodiscard]] static bool StoredFileProtected();
-  // Changes whenever the current profile is replaced; views built over a profile compare it.
+  [[nodiscard]] static const std::string& StoredFileProblem();
+  // Called before every save: when the loaded file had fields that were repaired on reading, a
+  // copy of it as it was is written beside it first ("<file>.original-<UTC time>"). A failure
+  // means the save must not go ahead, since it would replace the only copy.
+  [[nodiscard]] static engine::Status PrepareStoredFileForSave();
+  // Changes whenever a profile is loaded into the object; views built over it compare it.
   [[nodiscard]] static uint64_t InstanceGeneration();
 
   // "Player" followed by the six-digit number (150000 to 199999) drawn from engine::Random.
@@ -53,10 +71,13 @@ class SaveData final {
   // Reads a profile from its JSON object; fails only when `json` is not an object. Missing
   // members keep their zero or empty value. A member of the wrong type is read as if absent,
   // except: BgmVolume, EffectVolume, SensitivityVolume read as 1 and are clamped to 0..1;
-  // language reads as 10; a negative Country, CompleteLevel or superget reads as 0; numbers too
-  // large for their member are of the wrong type. In the lists a bad element is dropped, and in
-  // the id/value list pairs the whole entry (both positions) goes, so the pairs stay aligned.
-  [[nodiscard]] static engine::Result<SaveData> FromJson(const nlohmann::ordered_json& json);
+  // language reads as 10; a negative Country, CompleteLevel or superget reads as 0, a
+  // CompleteLevel above kMaxCompleteLevel as that; numbers too large for their member are of the
+  // wrong type. In the lists a bad element is dropped, and in the id/value list pairs the whole
+  // entry (both positions) goes, so the pairs stay aligned. Each member read otherwise than it
+  // stands adds a line naming it to `problems`.
+  [[nodiscard]] static engine::Result<SaveData> FromJson(const nlohmann::ordered_json& json,
+                                                         std::vector<std::string>* problems = nullptr);
 
   // Change-notified properties: a different value is stored and then PropertyChanged is raised
   // with the property's name; the same value does nothing.
@@ -111,7 +132,11 @@ class SaveData final {
 
  private:
   static void LoadFromDevice();
-  static SaveData& Replace(std::unique_ptr<SaveData> profile);
+  // The run's one object, made at the first use.
+  static SaveData& TheProfile();
+  // Moves `profile` into the run's object, keeping its subscribers.
+  static SaveData& Replace(SaveData profile);
+  static void Protect(std::string problem);
   void RaisePropertyChanged(const char* name) const;
 
   int money_ = 0;
@@ -122,6 +147,10 @@ class SaveData final {
   EventHandlers<const std::string&> propertyChanged_;
 
   static inline std::unique_ptr<SaveData> instance_;
+  static inline bool loaded_ = false;
   static inline uint64_t generation_ = 0;
   static inline bool storedFileProtected_ = false;
+  static inline std::string storedFileProblem_;
+  // The stored file's text as it was read, while a copy of it is owed before the first save.
+  static inline std::optional<std::string> originalToKeep_;
 };

@@ -14,9 +14,16 @@ void SaveManager::Awake() {
   if (engine::Status s = IOHelper::CreateDirectory(folder); !s) {
     engine::Log::Error("Could not create the save folder {}: {}", folder, s.error());
   }
+  // Nothing writes before this point of a start, so a temporary file here is what an
+  // interrupted write left behind.
+  engine::Files::RemoveLeftoverTemporaries(folder);
+  engine::Files::RemoveLeftoverTemporaries(engine::Files::ParentOf(folder));
   const std::string file = GameDefines::SAVEDATA_FILENAME();
-  if (!engine::Files::Exists(file)) {
-    if (engine::Status s = IOHelper::SetData(file, SaveData::GetDefaultSaveData()); !s) {
+  if (!engine::Files::Exists(file) && !SaveData::StoredFileProtected()) {
+    // A profile already in memory (a second save manager, a file deleted behind our back) is the
+    // player's: write that one, never a new one over it.
+    SaveData& profile = SaveData::HasInstance() ? SaveData::Instance() : SaveData::GetDefaultSaveData();
+    if (engine::Status s = IOHelper::SetData(file, profile); !s) {
       engine::Log::Error("Could not write the new profile to {}: {}", file, s.error());
     }
   }
@@ -31,8 +38,8 @@ bool SaveManager::Save() {
   if (donsave) return false;
   const std::string file = GameDefines::SAVEDATA_FILENAME();
   SaveData& profile = SaveData::Instance();
-  if (SaveData::StoredFileProtected()) {
-    engine::Log::Error("The profile was not saved: the unreadable file {} could not be moved aside", file);
+  if (engine::Status ready = SaveData::PrepareStoredFileForSave(); !ready) {
+    engine::Log::Error("The profile was not saved to {}: {}", file, ready.error());
     return false;
   }
   if (engine::Status s = IOHelper::SetData(file, profile); !s) {

@@ -219,9 +219,20 @@ TEST_P(SaveDataWrongTypeTest, ReadsAsTheMembersDefaultAndKeepsTheRest) {
   Ordered j = Parse(R"({"Money": 777, "PlayerName": "Kept", "CompleteLevel": 4})");
   const Ordered patch = Parse(c.json);
   for (auto it = patch.begin(); it != patch.end(); ++it) j[it.key()] = it.value();
-  auto p = SaveData::FromJson(j);
+  std::vector<std::string> problems;
+  auto p = SaveData::FromJson(j, &problems);
   ASSERT_TRUE(p.ok()) << p.error();
   c.check(*p);
+  // Every value read otherwise than it stands is reported under its member's name, once.
+  const std::string key = patch.begin().key();
+  const bool readAsItStands = std::string_view(c.name) == "MoneyWholeFloat" ||
+                              std::string_view(c.name) == "DateWithZoneKeepsClockTime";
+  if (readAsItStands) {
+    EXPECT_TRUE(problems.empty()) << problems.front();
+  } else {
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind(key + " ", 0), 0u) << problems[0];
+  }
   if (!patch.contains("Money")) {
     EXPECT_EQ(p->Money(), 777);
   }
@@ -257,6 +268,17 @@ INSTANTIATE_TEST_SUITE_P(
         WrongTypeCase{"MuteAsNumber", R"({"MuteBgm": 1})", [](SaveData& p) { EXPECT_FALSE(p.MuteBgm); }},
         WrongTypeCase{"NegativeCompleteLevel", R"({"CompleteLevel": -1})",
                       [](SaveData& p) { EXPECT_EQ(p.CompleteLevel, 0); }},
+        WrongTypeCase{"HugeCompleteLevel", R"({"CompleteLevel": 2000000000})",
+                      [](SaveData& p) { EXPECT_EQ(p.CompleteLevel, SaveData::kMaxCompleteLevel); }},
+        WrongTypeCase{"LargestIntCompleteLevel", R"({"CompleteLevel": 2147483647})",
+                      [](SaveData& p) { EXPECT_EQ(p.CompleteLevel, 100000); }},
+        WrongTypeCase{"MoneyAsDigits", R"({"Money": "123456"})", [](SaveData& p) { EXPECT_EQ(p.Money(), 0); }},
+        WrongTypeCase{"MoneyBeyondInt", R"({"Money": 3000000000})", [](SaveData& p) { EXPECT_EQ(p.Money(), 0); }},
+        WrongTypeCase{"WeaponListAsText", R"({"List_WeaponGot": "0,3"})",
+                      [](SaveData& p) { EXPECT_TRUE(p.List_WeaponGot().empty()); }},
+        WrongTypeCase{"StarListsOfDifferentLengths",
+                      R"({"list_LevelStarCount_levelid": [1, 2, 3], "list_LevelStarCount_count": [3]})",
+                      [](SaveData& p) { EXPECT_EQ(p.list_LevelStarCount_levelid, std::vector<int>{1}); }},
         WrongTypeCase{"NegativeSuperget", R"({"superget": -5})",
                       [](SaveData& p) { EXPECT_FLOAT_EQ(p.superget, 0); }},
         WrongTypeCase{"SupergetBeyondFloat", R"({"superget": 1e39})",

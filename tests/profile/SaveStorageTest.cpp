@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "ProfileTestSupport.h"
+#include "battle/EventCenter.h"
 #include "data/DataManager.h"
 #include "engine/core/Engine.h"
 #include "profile/IOHelper.h"
@@ -233,6 +235,168 @@ TEST_F(SaveStorageTest, AMissingFileOnFirstUseIsANewProfile) {
   EXPECT_EQ(p.Money(), 3000);
   EXPECT_TRUE(errorLines.empty());
   EXPECT_TRUE(FilesStartingWith(folder(), "Save").empty());
+}
+
+
+// ---- a file that cannot be read at all is not a damaged file ----
+
+struct ReadErrorCase {
+  const char* name;
+  // Makes the save path unreadable; returns false when this machine cannot show the case.
+  std::function<bool(const std::string& saveFile)> make;
+};
+
+class SaveReadErrorTest : public ProfileTest, public testing::WithParamInterface<ReadErrorCase> {};
+
+TEST_P(SaveReadErrorTest, TheFileStaysTheRunUsesDefaultsAndNeverSavesOverIt) {
+  CreateSaveManager();
+  SaveData::Instance().SetMoney(8765);
+  ASSERT_TRUE(SaveManager::Save());
+  ResetProfile();
+  if (!GetParam().make(saveFile())) GTEST_SKIP() << "cannot take read access away here (running as root)";
+  struct stat before {};
+  ASSERT_EQ(::lstat(saveFile().c_str(), &before), 0);
+
+  std::vector<std::string> tips;
+  EventCenter::AddListener(EventTypeEnum::ShowTips,
+                           CallBack<std::string>([&](std::string t) { tips.push_back(t); }, &tips));
+  CreateSaveManager();
+  SaveData& p = SaveData::Instance();
+  EXPECT_EQ(p.Money(), 3000) << "the run goes on with a new profile";
+  EXPECT_TRUE(SaveData::StoredFileProtected());
+  ASSERT_FALSE(errorLines.empty());
+  EXPECT_NE(errorLines[0].find("could not be read"), std::string::npos) << errorLines[0];
+  EXPECT_NE(errorLines[0].find("left as it is"), std::string::npos) << errorLines[0];
+  ASSERT_EQ(tips.size(), 1u);
+  EXPECT_NE(tips[0].find("will not overwrite"), std::string::npos) << tips[0];
+
+  p.SetMoney(1);
+  engine().SendApplicationFocus(false);
+  engine().SendApplicationQuit();
+  EXPECT_FALSE(SaveManager::Save());
+  struct stat after {};
+  ASSERT_EQ(::lstat(saveFile().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file is where it was, never replaced";
+  EXPECT_TRUE(FilesStartingWith(dataFolder(), "Save.").empty()) << "and never moved aside";
+  EventCenter::Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profile, SaveReadErrorTest,
+    testing::Values(ReadErrorCase{"NoReadPermission",
+                                  [](const std::string& file) {
+                                    if (::geteuid() == 0) return false;
+                                    return ::chmod(file.c_str(), 0200) == 0;
+                                  }},
+                    // Reading a folder fails with an I/O error (EISDIR), as a failing disk would.
+                    ReadErrorCase{"ReadFails",
+                                  [](const std::string& file) {
+                                    return engine::Files::Remove(file).ok() &&
+                                           engine::Files::CreateDirectories(file + "/inside").ok();
+                                  }}),
+    [](const testing::TestParamInfo<ReadErrorCase>& info) { return info.param.name; });
+
+// ---- one profile object for the run ----
+
+TEST_F(SaveStorageTest, ANewProfileIsLoadedIntoTheSameObjectAndKeepsItsSubscribers) {
+  CreateSaveManager();
+  SaveData& held = SaveData::Instance();
+  std::vector<std::string> changes;
+  const int first = held.AddPropertyChanged([&](const std::string& name) { changes.push_back(name); });
+
+  SaveData& fresh = SaveData::GetDefaultSaveData();
+  EXPECT_EQ(&fresh, &held) << "a reference taken before stays valid";
+  fresh.SetMoney(12);
+  EXPECT_EQ(changes, std::vector<std::string>{"Money"}) << "the subscriber was kept";
+  const int second = held.AddPropertyChanged([](const std::string&) {});
+  EXPECT_NE(second, first) << "tokens do not start again";
+  EXPECT_TRUE(held.RemovePropertyChanged(first));
+}
+
+TEST_F(SaveStorageTest, ASecondSaveManagerNeverThrowsAwayTheProfileInMemory) {
+  CreateSaveManager();
+  SaveData::Instance().SetMoney(4321);
+  SaveData::Instance().CompleteLevel = 17;
+  // The file goes behind the game's back; another save manager starts.
+  ASSERT_TRUE(engine::Files::Remove(saveFile()).ok());
+  CreateSaveManager();
+  EXPECT_EQ(SaveData::Instance().Money(), 4321);
+  EXPECT_EQ(StoredJson()["Money"], 4321) << "what is written is the player's profile";
+  EXPECT_EQ(StoredJson()["CompleteLevel"], 17);
+}
+
+// ---- fields of the wrong type or range ----
+
+struct DamagedFieldCase {
+  const char* name;
+  const char* member;  // as it stands in the file
+  const char* field;   // how the log names it
+};
+
+class SaveDamagedFieldTest : public ProfileTest, public testing::WithParamInterface<DamagedFieldCase> {};
+
+TEST_P(SaveDamagedFieldTest, IsLoggedByNameAndTheOriginalIsCopiedBeforeTheFirstSave) {
+  const DamagedFieldCase& c = GetParam();
+  const std::string original = std::string(R"({"PlayerName": "Keeper", )") + c.member + "}";
+  const std::string stored = Encrypt(original);
+  WriteFile(saveFile(), stored);
+  CreateSaveManager();
+  SaveData& p = SaveData::Instance();
+  EXPECT_EQ(p.PlayerName(), "Keeper");
+  EXPECT_TRUE(Logged(std::string(": ") + c.field + " holds")) << c.field;
+  EXPECT_TRUE(FilesStartingWith(dataFolder(), "Save.original-").empty()) << "nothing is written before a save";
+  EXPECT_EQ(ReadFile(saveFile()), stored);
+
+  engine().SendApplicationFocus(false);
+  const auto copies = FilesStartingWith(dataFolder(), "Save.original-");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(ReadFile(dataFolder() + "/" + copies[0]), stored) << "byte for byte what was there";
+  EXPECT_EQ(StoredJson()["PlayerName"], "Keeper") << "and the save itself went ahead";
+  engine().SendApplicationFocus(true);
+  EXPECT_EQ(FilesStartingWith(dataFolder(), "Save.original-").size(), 1u) << "one copy, before the first save only";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profile, SaveDamagedFieldTest,
+    testing::Values(DamagedFieldCase{"MoneyAsText", R"("Money": "123456")", "Money"},
+                    DamagedFieldCase{"MoneyBeyondInt", R"("Money": 3000000000)", "Money"},
+                    DamagedFieldCase{"WeaponListAsText", R"("List_WeaponGot": "0,2")", "List_WeaponGot"},
+                    DamagedFieldCase{"CompleteLevelBeyondTheMaximum", R"("CompleteLevel": 2000000000)",
+                                     "CompleteLevel"}),
+    [](const testing::TestParamInfo<DamagedFieldCase>& info) { return info.param.name; });
+
+TEST_F(SaveStorageTest, AHugeCompleteLevelIsBoundedOnReadAndTheRestKept) {
+  WriteFile(saveFile(), Encrypt(R"({"Money": 50, "CompleteLevel": 2147483647})"));
+  SaveData& p = SaveData::Instance();
+  EXPECT_EQ(p.CompleteLevel, SaveData::kMaxCompleteLevel);
+  EXPECT_EQ(p.Money(), 50);
+  EXPECT_TRUE(Logged("CompleteLevel holds 2147483647, outside 0 to 100000; read as 100000"));
+}
+
+TEST_F(SaveStorageTest, AProfileReadAsItStandsGetsNoCopy) {
+  CreateSaveManager();
+  SaveData::Instance().SetMoney(5);
+  ASSERT_TRUE(SaveManager::Save());
+  ResetProfile();
+  (void)SaveData::Instance();
+  ASSERT_TRUE(SaveManager::Save());
+  EXPECT_EQ(FilesStartingWith(dataFolder(), "Save.").size(), 0u);
+}
+
+// ---- leftovers of interrupted writes ----
+
+TEST_F(SaveStorageTest, TemporaryFilesOfAnInterruptedWriteAreRemovedAtTheNextStart) {
+  WriteFile(dataFolder() + "/.Save.tmp-Ab12Cd", "half a profile");
+  WriteFile(folder() + "/.prefs.json.tmp-zz99ZZ", "half the preferences");
+  // Not the shape of a temporary name: left alone.
+  WriteFile(dataFolder() + "/notes.tmp-Ab12Cd", "mine");
+  WriteFile(dataFolder() + "/.Save.tmp-Ab12", "too short");
+  CreateSaveManager();
+  EXPECT_FALSE(engine::Files::Exists(dataFolder() + "/.Save.tmp-Ab12Cd"));
+  EXPECT_FALSE(engine::Files::Exists(folder() + "/.prefs.json.tmp-zz99ZZ"));
+  EXPECT_TRUE(engine::Files::Exists(dataFolder() + "/notes.tmp-Ab12Cd"));
+  EXPECT_TRUE(engine::Files::Exists(dataFolder() + "/.Save.tmp-Ab12"));
+  EXPECT_TRUE(Logged("left by an interrupted write"));
 }
 
 }  // namespace
