@@ -1,5 +1,7 @@
 #include "services/ConfigManager.h"
 
+#include <fmt/format.h>
+
 #include "BuildSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -63,11 +65,48 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// Base64 as editors and tools write it may be wrapped over lines (and indented); none of those
+// characters belongs to the alphabet, so dropping them all changes nothing else.
+std::string WithoutWhiteSpace(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') out.push_back(c);
+  }
+  return out;
+}
+
+// Reads members by key and says in the log, by the key's full name, when one is present with a
+// type the configuration cannot use: such a value reads as absent.
+class KeyReader {
+ public:
+  static void WrongType(const std::string& key, const nlohmann::json& value, const char* expected) {
+    const std::string type = value.type_name();
+    const std::string found = value.is_null() ? "null" : (type[0] == 'a' || type[0] == 'o' ? "an " : "a ") + type;
+    Log::Warn("ConfigManager: \"{}\" is {}, not {}; it is read as absent", key, found, expected);
+  }
+
+  static std::string Text(const nlohmann::json& object, std::string_view key, const std::string& prefix = {}) {
+    const nlohmann::json* v = Json::Find(object, key);
+    if (!v) return {};
+    if (v->is_string()) return v->get<std::string>();
+    WrongType(prefix + std::string(key), *v, "a text");
+    return {};
+  }
+  // The member when it is an object; null when absent or of another type (reported).
+  static const nlohmann::json* Object(const nlohmann::json* parent, std::string_view key, const std::string& prefix = {}) {
+    if (!parent) return nullptr;
+    const nlohmann::json* v = Json::Find(*parent, key);
+    if (!v) return nullptr;
+    if (v->is_object()) return v;
+    WrongType(prefix + std::string(key), *v, "an object");
+    return nullptr;
+  }
+};
+
 // The section object under "libs", or null when it is absent or not an object.
 const nlohmann::json* Section(const nlohmann::json* libs, std::string_view name) {
-  if (!libs) return nullptr;
-  const nlohmann::json* s = Json::Find(*libs, name);
-  return s && s->is_object() ? s : nullptr;
+  return KeyReader::Object(libs, name, "libs.");
 }
 
 }  // namespace
@@ -158,53 +197,60 @@ bool ConfigManager::LoadFromText(std::string_view text, const std::string& passw
 }
 
 void ConfigManager::Fill(const nlohmann::json& root) {
-  basic.Version = Json::GetString(root, "version");
-  basic.BIName = Json::GetString(root, "bi_name");
-  basic.Platform = Json::GetString(root, "platform");
-  basic.GameName = Json::GetString(root, "game_name");
-  basic.PackageName = Json::GetString(root, "package_name");
-  basic.SroteID = Json::GetString(root, "store_id");
-  basic.Email = Json::GetString(root, "email");
-  basic.InviteName = Json::GetString(root, "invite_name");
-  basic.AdjustAttribute = Json::GetString(root, "adjust_attribute");
-  basic.MoneyAttribute = Json::GetString(root, "money_attribute");
+  using K = KeyReader;
+  basic.Version = K::Text(root, "version");
+  basic.BIName = K::Text(root, "bi_name");
+  basic.Platform = K::Text(root, "platform");
+  basic.GameName = K::Text(root, "game_name");
+  basic.PackageName = K::Text(root, "package_name");
+  basic.SroteID = K::Text(root, "store_id");
+  basic.Email = K::Text(root, "email");
+  basic.InviteName = K::Text(root, "invite_name");
+  basic.AdjustAttribute = K::Text(root, "adjust_attribute");
+  basic.MoneyAttribute = K::Text(root, "money_attribute");
   basic.IVInterval = 10;
-  if (const nlohmann::json* list = Json::Find(root, "device_list"); list && list->is_array()) {
-    for (const auto& id : *list) {
-      if (id.is_string()) basic.DebugADIDList.push_back(id.get<std::string>());
+  if (const nlohmann::json* list = Json::Find(root, "device_list")) {
+    if (!list->is_array()) {
+      K::WrongType("device_list", *list, "a list");
+    } else {
+      for (size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& id = (*list)[i];
+        if (id.is_string()) basic.DebugADIDList.push_back(id.get<std::string>());
+        else K::WrongType(fmt::format("device_list[{}]", i), id, "a text");
+      }
     }
   }
 
-  const nlohmann::json* libs = Json::Find(root, "libs");
+  const nlohmann::json* libs = K::Object(&root, "libs");
   if (const nlohmann::json* s = Section(libs, "adjust")) {
     adjust.Vaild = true;
-    adjust.AppID = Json::GetString(*s, "app_id");
-    if (const nlohmann::json* events = Json::Find(*s, "events"); events && events->is_object()) {
+    adjust.AppID = K::Text(*s, "app_id", "libs.adjust.");
+    if (const nlohmann::json* events = K::Object(s, "events", "libs.adjust.")) {
       for (const auto& [name, token] : events->items()) {
-        adjust.events[name] = token.is_string() ? token.get<std::string>() : std::string();
+        adjust.events[name] = K::Text(*events, name, "libs.adjust.events.");
       }
     }
     adjust.eventKeyList = EventKeys();
   }
   if (const nlohmann::json* s = Section(libs, "ironsrc")) {
     ironsrc.Vaild = true;
-    ironsrc.AppID = Json::GetString(*s, "app_id");
+    ironsrc.AppID = K::Text(*s, "app_id", "libs.ironsrc.");
   }
   if (const nlohmann::json* s = Section(libs, "facebook")) {
     facebook.Vaild = true;
-    facebook.AppID = Json::GetString(*s, "app_id");
+    facebook.AppID = K::Text(*s, "app_id", "libs.facebook.");
   }
   if (const nlohmann::json* s = Section(libs, "admob")) {
     admob.Vaild = true;
-    admob.AppID = Json::GetString(*s, "app_id");
+    admob.AppID = K::Text(*s, "app_id", "libs.admob.");
   }
   if (const nlohmann::json* s = Section(libs, "max")) {
     max.Vaild = true;
-    max.SdkKey = Json::GetString(*s, "sdk_key");
-    max.BannerAdUnitId = Json::GetString(*s, "max_banner_ad_unit_id");
-    max.InterstitialAdUnitId = Json::GetString(*s, "interstitial_ad_unit_id");
-    max.RewardedAdUnitId = Json::GetString(*s, "rewarded_ad_unit_id");
-    max.MRecAdUnitId = Json::GetString(*s, "max_mrec_ad_unit_id");
+    max.SdkKey = K::Text(*s, "sdk_key", "libs.max.");
+    max.BannerAdUnitId = K::Text(*s, "max_banner_ad_unit_id", "libs.max.");
+    max.InterstitialAdUnitId = K::Text(*s, "interstitial_ad_unit_id", "libs.max.");
+    max.RewardedAdUnitId = K::Text(*s, "rewarded_ad_unit_id", "libs.max.");
+    max.MRecAdUnitId = K::Text(*s, "max_mrec_ad_unit_id", "libs.max.");
   }
 }
 
@@ -219,7 +265,7 @@ void ConfigManager::Clear() {
 }
 
 Result<std::string> ConfigManager::Decrypt(std::string_view content, std::string_view k) {
-  auto plain = engine::Aes::DecryptFromBase64(Trim(content), k);
+  auto plain = engine::Aes::DecryptFromBase64(WithoutWhiteSpace(content), k);
   if (!plain) return plain;
   if (!IsValidUtf8(*plain))
     return Result<std::string>::Failure("the decrypted text is not UTF-8 (wrong key?)");

@@ -86,10 +86,13 @@ class ConfigManager final {
   bool LoadFromFile(const std::string& path, const std::string& password = DefaultPassword());
   // Fills the manager from clear JSON (the text starts with "{") or from its encrypted form.
   // False, with an error line in the log and the manager left empty, when the text is neither.
+  // A value of a type the configuration cannot use reads as absent, with a warning naming its
+  // key ("libs.max.sdk_key").
   bool LoadFromText(std::string_view text, const std::string& password = DefaultPassword());
 
   // The cipher step (Base64 text -> AES-ECB/PKCS#7 with the UTF-8 bytes of `k` -> UTF-8 text)
-  // and its inverse. Failures say what was wrong: not Base64, a wrong key size, bad padding,
+  // and its inverse. White space inside the Base64 text (lines wrapped by an editor or a tool)
+  // is skipped. Failures say what was wrong: not Base64, a wrong key size, bad padding,
   // or a result that is not UTF-8.
   [[nodiscard]] static engine::Result<std::string> Decrypt(std::string_view content, std::string_view k);
   [[nodiscard]] static engine::Result<std::string> Encrypt(std::string_view content, std::string_view k);

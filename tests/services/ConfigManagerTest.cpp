@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -257,6 +258,48 @@ TEST_F(ConfigManagerTest, MissingOrWrongTypedKeysReadAsEmpty) {
   EXPECT_TRUE(c.adjust.Vaild);
   EXPECT_EQ(c.adjust.AppID, "");
   EXPECT_TRUE(c.adjust.events.empty());
+  // Each value that could not be used is named in the log by its key.
+  for (const char* said : {R"("version" is a number, not a text)", R"("bi_name" is null, not a text)",
+                           R"("device_list" is a string, not a list)", R"("libs.max.sdk_key" is a number)",
+                           R"("libs.adjust.events" is an array, not an object)"}) {
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(said) != std::string::npos; }))
+        << said;
+  }
+  EXPECT_EQ(lines.size(), 5u);
+}
+
+TEST_F(ConfigManagerTest, WrongTypesDeeperDownAreNamedToo) {
+  ConfigManager c;
+  ASSERT_TRUE(c.LoadFromText(
+      R"({"device_list": ["a", 7], "libs": {"ironsrc": "on", "adjust": {"events": {"open": "t1", "buy": 5}}}})"));
+  EXPECT_EQ(c.basic.DebugADIDList, std::vector<std::string>{"a"});
+  EXPECT_FALSE(c.ironsrc.Vaild);
+  EXPECT_EQ(c.adjust.events.at("open"), "t1");
+  EXPECT_EQ(c.adjust.events.at("buy"), "");
+  for (const char* said : {R"("device_list[1]" is a number)", R"("libs.ironsrc" is a string, not an object)",
+                           R"("libs.adjust.events.buy" is a number)"}) {
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find(said) != std::string::npos; }))
+        << said;
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ConfigManagerTest, Base64WrappedOverLinesIsAccepted) {
+  const std::string flat = EncryptForTest(kFullConfig);
+  auto wrap = [&](size_t width, const std::string& lineEnd, const std::string& indent) {
+    std::string out;
+    for (size_t i = 0; i < flat.size(); i += width) out += indent + flat.substr(i, width) + lineEnd;
+    return out;
+  };
+  for (const std::string& text : {wrap(76, "\n", ""), wrap(64, "\r\n", ""), wrap(60, "\n", "    "), wrap(1, "\n", "\t")}) {
+    SCOPED_TRACE(text.substr(0, 90));
+    ConfigManager c;
+    EXPECT_TRUE(c.LoadFromText(text));
+    ExpectFull(c);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+  }
 }
 
 TEST_F(ConfigManagerTest, UnreadableTextsAreReportedAndLeaveTheManagerEmpty) {
