@@ -130,7 +130,12 @@ template <class... L>
 std::function<void(std::vector<std::string>&)> Listen() {
   return [](std::vector<std::string>& seen) {
     EventCenter::AddListener(EventTypeEnum::ShowTips,
-                             CallBack<L...>([&seen](L... v) { (seen.push_back(AsText(v)), ...); }, &seen));
+                             CallBack<L...>(
+                                 [&seen](L... v) {
+                                   if constexpr (sizeof...(L) == 0) seen.push_back("called");
+                                   (seen.push_back(AsText(v)), ...);
+                                 },
+                                 &seen));
   };
 }
 
