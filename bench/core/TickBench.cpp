@@ -25,6 +25,24 @@ void BM_TickWithBehaviours(benchmark::State& state) {
 }
 BENCHMARK(BM_TickWithBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// Switching a parent off and on again: the walk over N children with a behaviour each (a panel
+// of rows, a pooled flock), both ways.
+void BM_SetActiveTree(benchmark::State& state) {
+  engine::Engine engine;
+  const int n = static_cast<int>(state.range(0));
+  engine::GameObject* root = engine::GameObject::Create("Root");
+  for (int i = 0; i < n; ++i) {
+    engine::GameObject::Create("Row", root->transform())->AddComponent<Spinner>();
+  }
+  engine.Step(2);
+  for (auto _ : state) {
+    root->SetActive(false);
+    root->SetActive(true);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SetActiveTree)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
