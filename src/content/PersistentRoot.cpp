@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "profile/SaveManager.h"
+#include "sdk/DeepLink.h"
+#include "sdk/SDK.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
@@ -37,6 +39,14 @@ std::vector<PersistentRoot::Part> PersistentRoot::Parts() {
       {"data manager", [] { MakeRootObject("DataManager")->AddComponent<DataManager>(); }},
       // The profile is read on first use; the save manager saves it on focus changes and at quit.
       {"save manager", [] { MakeRootObject("SaveManager")->AddComponent<SaveManager>(); }},
+      // The ads and tracking framework starts its tracking and ad manager when it is created, so
+      // the banner the battle controller asks for at its first frame is remembered; the
+      // deep-link receiver reports links from then on.
+      {"ads and tracking",
+       [] {
+         MakeRootObject("SDK")->AddComponent<Zelk::SDK>();
+         MakeRootObject("DeepLink")->AddComponent<Zelk::DeepLink>();
+       }},
       {"object pool", [] { MakeRootObject("GameObjectPool")->AddComponent<GameObjectPool>(); }},
       {"audio",
        [] {

@@ -25,10 +25,14 @@ class ZSDKBehaviour : public engine::MonoBehaviour {
   ~ZSDKBehaviour() override;
 
   void OnApplicationPause(bool paused) override;
+  void Reflect(engine::Reflector& r) override;
 
   [[nodiscard]] ZTrackingMgrEx* EventMgr() const { return eventMgr_.get(); }
   [[nodiscard]] ZAttributionMgr* AttrMgr() const { return attrMgr_.get(); }
   [[nodiscard]] ZAdMgrEx* ADMgr() const { return adMgr_.get(); }
+
+  // Whether one of the identifiers is a test device of the configuration's DebugADIDList.
+  [[nodiscard]] static bool IsTestDevice(const ZFatId& id);
 
   // The seconds the ad manager waits for a user id before it initialises without one.
   static constexpr float kAdInitFallbackSeconds = 10.0f;
@@ -39,6 +43,7 @@ class ZSDKBehaviour : public engine::MonoBehaviour {
 
  private:
   void OnDeviceId(const ZFatId& id);
+  static engine::Routine InitFallback(ZSDKBehaviour* self);
 
   std::unique_ptr<ZTrackingMgrEx> eventMgr_;
   std::unique_ptr<ZAttributionMgr> attrMgr_;
