@@ -463,7 +463,15 @@ void WaveManager::gameend() {
   Transform* rig = ViewRig();
   if (!rig) return;
   if (auto* cam = rig->gameObject()->GetComponent<engine::Camera>()) cam->SetEnabled(true);
-  if (rig->childCount() > 0) engine::Object::Destroy(rig->GetChild(0)->gameObject());
+  if (rig->childCount() == 0) return;
+  // The child to go is the weapon. A rig that carries other things (weather that follows the
+  // view) keeps them even when the weapon is not its first child.
+  GameObject* weapon = GameManager::Instance()->gunObj.Get();
+  if (weapon && weapon->transform()->parent() == rig) {
+    engine::Object::Destroy(weapon);
+  } else {
+    engine::Object::Destroy(rig->GetChild(0)->gameObject());
+  }
 }
 
 std::string WaveManager::FormatMinutesSeconds(float seconds) {

@@ -15,7 +15,7 @@ void cloud_self::Start() {
   cld_behav = parent ? parent->GetComponent<cloud_behav>() : nullptr;
   prt_sys = GetComponent<engine::ParticleSystem>();
   if (engine::ParticleSystem* ps = prt_sys.Get()) {
-    ps->startSize = engine::MinMaxCurve(static_cast<float>(random_.RangeInclusive(900, 2499)) * sizeScale);
+    ps->startSize = engine::MinMaxCurve(static_cast<float>(random_.RangeInclusive(900, 2499)));
     ps->startRotation = engine::MinMaxCurve(static_cast<float>(random_.RangeInclusive(1, 269)));
   } else {
     engine::Log::Error("cloud_self on '{}' has no particle system", gameObject()->name());
@@ -41,5 +41,4 @@ void cloud_self::Reflect(engine::Reflector& r) {
   r.Field("speed", speed);
   r.Field("cld_behav", cld_behav);
   r.Field("prt_sys", prt_sys);
-  r.Field("sizeScale", sizeScale);
 }

@@ -20,9 +20,6 @@ class cloud_self final : public engine::MonoBehaviour {
   float speed = 0.1f;
   engine::Handle<cloud_behav> cld_behav;
   engine::Handle<engine::ParticleSystem> prt_sys;
-  // Multiplies the drawn particle size (900 to 2499): the field's templates set it to the scale
-  // of their scene.
-  float sizeScale = 1.0f;
 
  private:
   CloudRandom random_;
