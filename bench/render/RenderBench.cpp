@@ -14,7 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/render/RenderTestScene.h"
+#include "content/scenes/RenderTestScene.h"
 #include "engine/render/RenderWorld.h"
 
 int main(int argc, char** argv) {
@@ -55,9 +55,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::QualitySettings::SetLowQuality(low);
-  engine::RegisterRenderTestScene();
+  content::RegisterRenderTestScene();
   if (!engine.LoadSceneNow("RenderTest")) return 1;
-  if (night) engine::SetRenderTestNightVision(true);
+  if (night) content::SetRenderTestNightVision(true);
   if (noMap) {
     if (engine::GameObject* map = engine::GameObject::Find("RenderTest/Map Camera")) map->SetActive(false);
   }
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
               low ? " low quality" : "", night ? " night vision" : "", seconds, frames / seconds,
               1000.0 * seconds / frames);
   std::printf("scene triangles: %d; drawn per frame: %lld triangles, %lld draw calls, %lld particles\n",
-              engine::RenderTestSceneTriangles(), triangles / frames, drawCalls / frames, particles / frames);
+              content::RenderTestSceneTriangles(), triangles / frames, drawCalls / frames, particles / frames);
   if (!png.empty()) {
     std::optional<engine::FrameCapture> shot;
     gl.RequestCapture([&](engine::FrameCapture&& c) { shot = std::move(c); });

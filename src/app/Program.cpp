@@ -15,6 +15,7 @@
 #include "app/ObjectPaths.h"
 #include "content/PersistentRoot.h"
 #include "content/RenderTestOverlay.h"
+#include "content/scenes/BattleScene.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/backend/al/OpenALBackend.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -23,7 +24,6 @@
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTestScene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -325,6 +325,7 @@ int Program::Run() {
     return 1;
   }
   RegisterRenderTestSceneWithOverlay();
+  content::RegisterBattleScenes();
   if (!options_.script.empty()) StartScript();
   const auto failed = PersistentRoot::Build();
   if (!failed.empty()) engine::Log::Warn("Start-up went on without: {}", fmt::join(failed, ", "));

@@ -1,7 +1,7 @@
 #include "content/RenderTestOverlay.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/RenderTestScene.h"
+#include "content/scenes/RenderTestScene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -11,7 +11,7 @@ using engine::GameObject;
 using engine::Vector2;
 
 void RegisterRenderTestSceneWithOverlay() {
-  engine::RegisterRenderTestScene([](engine::Scene&) {
+  content::RegisterRenderTestScene([](engine::Scene&) {
     GameObject* canvas = GameObject::Create("TestOverlay");
     canvas->AddComponent<engine::RectTransform>();
     canvas->AddComponent<engine::Canvas>()->sortingOrder = 5;

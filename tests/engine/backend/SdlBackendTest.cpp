@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "content/scenes/RenderTestScene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/RenderSceneToPng.h"
 #include "engine/core/MonoBehaviour.h"
@@ -13,10 +14,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Texture2D.h"
 #include "engine/render/GL.h"
-#include "engine/render/RenderTestScene.h"
 #include "engine/render/UiOverlay.h"
 
 using namespace engine;
+using content::RegisterRenderTestScene;
+using content::SetRenderTestNightVision;
 
 namespace {
 

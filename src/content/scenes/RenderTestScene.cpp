@@ -1,4 +1,4 @@
-#include "engine/render/RenderTestScene.h"
+#include "content/scenes/RenderTestScene.h"
 
 #include <functional>
 
@@ -31,7 +31,10 @@
 #include "engine/render/WhiteBalance.h"
 #include "engine/time/Time.h"
 
-namespace engine {
+namespace content {
+
+using namespace engine;
+
 namespace {
 
 constexpr int kLayerTrees = 9;
@@ -423,4 +426,4 @@ int RenderTestSceneTriangles() {
   return n;
 }
 
-}  // namespace engine
+}  // namespace content
