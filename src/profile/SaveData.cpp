@@ -61,14 +61,16 @@ class FieldReader {
     Note(key, fmt::format("holds {}, not {}; read as {}", Shown(value), expected, readAs));
   }
 
+  // An integer that fits; absent or unusable, `fallback`.
   int Int(const char* key, int fallback = 0) {
     const Ordered* v = Find(key);
-    if (!v) return 0;
+    if (!v) return fallback;
     if (auto n = ToInt(*v)) return *n;
     Wrong(key, *v, "an integer that fits", std::to_string(fallback));
     return fallback;
   }
-  // An integer kept inside [low, high]; a value outside is read as the nearest end.
+  // An integer kept inside [low, high]; a value outside is read as the nearest end, an absent or
+  // unusable one as 0.
   int BoundedInt(const char* key, int low, int high) {
     const Ordered* v = Find(key);
     if (!v) return 0;
@@ -219,7 +221,11 @@ const std::string& SaveData::StoredFileProblem() { return storedFileProblem_; }
 
 void SaveData::ResetInstance() {
   if (instance_) {
-    *instance_ = SaveData();  // its subscribers go too: they belonged to the run that ends
+    // The subscribers go too (they belong to the run that ends); their tokens are not reused.
+    EventHandlers<const std::string&> subscribers = std::move(instance_->propertyChanged_);
+    subscribers.Clear();
+    *instance_ = SaveData();
+    instance_->propertyChanged_ = std::move(subscribers);
   }
   loaded_ = false;
   storedFileProtected_ = false;

@@ -311,6 +311,13 @@ TEST_F(SaveStorageTest, ANewProfileIsLoadedIntoTheSameObjectAndKeepsItsSubscribe
   const int second = held.AddPropertyChanged([](const std::string&) {});
   EXPECT_NE(second, first) << "tokens do not start again";
   EXPECT_TRUE(held.RemovePropertyChanged(first));
+
+  // Even a profile forgotten and loaded again is the same object, and its tokens go on.
+  ResetProfile();
+  SaveData& reloaded = SaveData::Instance();
+  EXPECT_EQ(&reloaded, &held);
+  EXPECT_FALSE(reloaded.RemovePropertyChanged(second)) << "the old run's subscribers are gone";
+  EXPECT_GT(reloaded.AddPropertyChanged([](const std::string&) {}), second);
 }
 
 TEST_F(SaveStorageTest, ASecondSaveManagerNeverThrowsAwayTheProfileInMemory) {
