@@ -4,10 +4,10 @@
 #include <exception>
 #include <stdexcept>
 
-#include "animals/AnmBase.h"
-#include "animals/GroundAniBase.h"
+#include "animals/IEnemyInfo.h"
 #include "animals/IShowEnemyInfo.h"
 #include "animals/MyBloodUI.h"
+#include "battle/FieldHandOver.h"
 #include "battle/FramesNumber.h"
 #include "battle/IBattleDisplay.h"
 #include "battle/ILookControl.h"
@@ -256,15 +256,12 @@ engine::Routine GameManager::WaitToDo(float seconds, std::function<void()> actio
 void GameManager::SendMyMessage(const std::string& message, engine::Object* obj, const std::any& secendobj) {
   try {
     if (message == "changestate") {
-      // The geometric controllers and the spawned ones both keep their health bar in `bloodUI`.
-      MyBloodUI* blood = nullptr;
-      if (auto* ground = dynamic_cast<GroundAniBase*>(obj)) {
-        blood = ground->bloodUI.Get();
-      } else if (auto* spawned = dynamic_cast<AnmBase*>(obj)) {
-        blood = spawned->bloodUI.Get();
-      } else {
+      // Every animal controller keeps its health bar in its `bloodUI` field.
+      auto* animal = dynamic_cast<engine::Component*>(obj);
+      if (!animal || !dynamic_cast<IEnemyInfo*>(obj)) {
         throw std::invalid_argument("changestate: the sender is not an animal");
       }
+      auto* blood = dynamic_cast<MyBloodUI*>(FieldHandOver::HandleField(*animal, "bloodUI"));
       auto* info = dynamic_cast<IShowEnemyInfo*>(obj);
       if (info && info == TargetEnemyInfo()) return;
       if (blood) blood->Close();

@@ -3,11 +3,10 @@
 #include <cstdio>
 
 #include "animals/AnmBase.h"
-#include "animals/BirdBase.h"
-#include "animals/GroundAniBase.h"
 #include "animals/GroundAniBase2.h"
 #include "animals/GroundAniBirdBase.h"
 #include "animals/IEnemyInfo.h"
+#include "battle/FieldHandOver.h"
 #include "battle/GameManager.h"
 #include "battle/IBattleDisplay.h"
 #include "battle/PropBase.h"
@@ -154,8 +153,8 @@ bool WaveManager::addnewenemy(bool IsNewMAP) {
     if (!bird) bird = copy->AddComponent<GroundAniBirdBase>();
     bird->size = engine::Random::Range(0.5f, 1.5f);
     bird->SetData(*row, EnemyBody.Get());
-    if (auto* old = copy->GetComponent<BirdBase>()) {
-      bird->bloodUI = old->bloodUI;
+    if (engine::Component* old = FieldHandOver::FindByTypeName(*copy, "BirdBase")) {
+      FieldHandOver::Copy(*old, *bird, {"bloodUI"});
       engine::Object::Destroy(old);
     }
     y = static_cast<float>(engine::Random::Range(30, 60));
@@ -166,15 +165,10 @@ bool WaveManager::addnewenemy(bool IsNewMAP) {
     if (!ground) ground = copy->AddComponent<GroundAniBase2>();
     ground->size = engine::Random::Range(0.5f, 1.5f);
     ground->SetData(*row, EnemyBody.Get());
-    if (auto* old = copy->GetComponent<GroundAniBase>()) {
-      ground->bloodUI = old->bloodUI;
-      ground->footStepAudio = old->footStepAudio;
-      ground->otherAudio = old->otherAudio;
-      ground->randomRoar = old->randomRoar;
-      ground->hitedSound = old->hitedSound;
-      ground->deathSound = old->deathSound;
-      ground->attackSound = old->attackSound;
-      ground->footStepSound = old->footStepSound;
+    if (engine::Component* old = FieldHandOver::FindByTypeName(*copy, "GroundAniBase")) {
+      FieldHandOver::Copy(*old, *ground,
+                          {"bloodUI", "footStepAudio", "otherAudio", "randomRoar", "hitedSound", "deathSound",
+                           "attackSound", "footStepSound"});
       engine::Object::Destroy(old);
     }
     s = ground->size * 5;
