@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -393,11 +395,20 @@ TEST_F(SaveStorageTest, AProfileReadAsItStandsGetsNoCopy) {
 // ---- leftovers of interrupted writes ----
 
 TEST_F(SaveStorageTest, TemporaryFilesOfAnInterruptedWriteAreRemovedAtTheNextStart) {
-  WriteFile(dataFolder() + "/.Save.tmp-Ab12Cd", "half a profile");
-  WriteFile(folder() + "/.prefs.json.tmp-zz99ZZ", "half the preferences");
+  // As a run before this one left them: last changed an hour ago.
+  auto leftOver = [](const std::string& path, std::string_view bytes) {
+    WriteFile(path, bytes);
+    struct timespec times[2] {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  leftOver(dataFolder() + "/.Save.tmp-Ab12Cd", "half a profile");
+  leftOver(folder() + "/.prefs.json.tmp-zz99ZZ", "half the preferences");
   // Not the shape of a temporary name: left alone.
-  WriteFile(dataFolder() + "/notes.tmp-Ab12Cd", "mine");
-  WriteFile(dataFolder() + "/.Save.tmp-Ab12", "too short");
+  leftOver(dataFolder() + "/notes.tmp-Ab12Cd", "mine");
+  leftOver(dataFolder() + "/.Save.tmp-Ab12", "too short");
   CreateSaveManager();
   EXPECT_FALSE(engine::Files::Exists(dataFolder() + "/.Save.tmp-Ab12Cd"));
   EXPECT_FALSE(engine::Files::Exists(folder() + "/.prefs.json.tmp-zz99ZZ"));

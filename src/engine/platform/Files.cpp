@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,19 @@ namespace {
 std::function<Status(const std::string&)>& FolderSync() {
   static std::function<Status(const std::string&)> sync;
   return sync;
+}
+
+// When this process started: a temporary file changed since then may be a write in progress on
+// another thread, never a leftover.
+const struct timespec kProcessStart = [] {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}();
+
+bool ChangedBeforeThisProcess(const struct stat& st) {
+  if (st.st_mtim.tv_sec != kProcessStart.tv_sec) return st.st_mtim.tv_sec < kProcessStart.tv_sec;
+  return st.st_mtim.tv_nsec < kProcessStart.tv_nsec;
 }
 
 constexpr std::string_view kTempMarker = ".tmp-";
@@ -100,6 +114,8 @@ int Files::RemoveLeftoverTemporaries(const std::string& folder) {
   for (const auto& name : *names) {
     if (!IsTemporaryName(name)) continue;
     const std::string path = Join(folder, name);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !ChangedBeforeThisProcess(st)) continue;
     if (Status s = Remove(path); !s) {
       Log::Warn("Could not remove the leftover of an interrupted write: {}", s.error());
       continue;

@@ -19,8 +19,9 @@ class Files final {
   // file in place the write has succeeded: a failing flush of the folder after it is logged as
   // a warning and not reported as a failure, since the new content is what every reader sees.
   static Status WriteAtomic(const std::string& path, std::string_view data);
-  // Removes the temporary files an interrupted WriteAtomic left in `folder` (".<name>.tmp-XXXXXX")
-  // and returns how many went. Run it at start, before anything writes there.
+  // Removes the temporary files an interrupted WriteAtomic left in `folder` (".<name>.tmp-XXXXXX",
+  // last changed before this process started, so a write running now on another thread is never
+  // touched) and returns how many went.
   static int RemoveLeftoverTemporaries(const std::string& folder);
   // True for a name WriteAtomic gives its temporary files.
   [[nodiscard]] static bool IsTemporaryName(std::string_view name);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <string>
 
@@ -139,16 +142,28 @@ TEST(Files, AFailedFolderFlushAfterTheRenameIsLoggedNotReported) {
   EXPECT_EQ(Leftovers(dir.path()), 0);
 }
 
-TEST(Files, LeftoversOfInterruptedWritesAreFoundByTheirNameAlone) {
+// A file as an earlier run would have left it: last changed an hour ago.
+void WriteFromAnEarlierRun(const std::string& path) {
+  ASSERT_TRUE(Files::WriteAtomic(path, "x").ok());
+  struct timespec times[2] {};
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 3600;
+  times[1] = times[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST(Files, LeftoversOfInterruptedWritesAreFoundByNameAndAge) {
   TempFolder dir;
   for (const char* name : {".Save.tmp-a1B2c3", ".x.tmp-ZZZZZZ", "Save", ".Save.tmp-a1B2c", "Save.tmp-a1B2c3",
                            ".Save.tmp-a1B2c3.bak", ".Save.tmp-a1_2c3"}) {
-    ASSERT_TRUE(Files::WriteAtomic(dir / name, "x").ok());
+    WriteFromAnEarlierRun(dir / name);
   }
+  // Written since this process started: perhaps a write still going on.
+  ASSERT_TRUE(Files::WriteAtomic(dir / ".prefs.tmp-Q1w2E3", "x").ok());
   ASSERT_TRUE(Files::CreateDirectories(dir / ".folder.tmp-abcdef").ok());
   EXPECT_EQ(Files::RemoveLeftoverTemporaries(dir.path()), 2);
   EXPECT_EQ(Files::List(dir.path()).value_or({}),
             (std::vector<std::string>{".Save.tmp-a1B2c", ".Save.tmp-a1B2c3.bak", ".Save.tmp-a1_2c3",
-                                      ".folder.tmp-abcdef", "Save", "Save.tmp-a1B2c3"}));
+                                      ".folder.tmp-abcdef", ".prefs.tmp-Q1w2E3", "Save", "Save.tmp-a1B2c3"}));
   EXPECT_EQ(Files::RemoveLeftoverTemporaries(dir / "no such folder"), 0);
 }
