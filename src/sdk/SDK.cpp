@@ -20,6 +20,21 @@ SDK* SDK::Instance() { return InstanceHandle().Get(); }
 void SDK::Awake() {
   InstanceHandle() = this;
   InitSdk(ZSdkBuilder{});
+  // Developer entries of test devices: play each kind of full-screen ad on demand (the rewarded
+  // one for the reward the battle controller's WhitchAd names), to check the ads in a build.
+  engine::Handle<SDK> self(this);
+  ZDebug::RegistDebugMenu({
+      ZDebug::DebugMenu{"激励视频测试", {}, ZDebug::DebugMenuType::Button,
+                        [self](ZDebug::DebugMenu&) {
+                          if (SDK* sdk = self.Get()) sdk->ShowRV();
+                        },
+                        "rv_test"},
+      ZDebug::DebugMenu{"插屏测试", {}, ZDebug::DebugMenuType::Button,
+                        [self](ZDebug::DebugMenu&) {
+                          if (SDK* sdk = self.Get()) sdk->ShowIV("测试");
+                        },
+                        "iv_test"},
+  });
 }
 
 void SDK::OnDestroy() {
