@@ -1,5 +1,6 @@
 #include "analytics/LogServerManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -194,6 +195,10 @@ void LogServerManager::AdjustEvent(const std::string& id, const EventPairs& list
 
 void LogServerManager::LogStartBattle() {
   GameManager* gm = GameManager::Instance();
+  if (!gm) {
+    Log::Error("Analytics: no battle controller to start a level on");
+    return;
+  }
   playStart_ = NowPrecise();
   playStartText_ = LocalTimeOf(static_cast<int64_t>(std::floor(playStart_))).ToIso8601();
   gm->ClickPlayTime = playStartText_;
@@ -201,7 +206,8 @@ void LogServerManager::LogStartBattle() {
 }
 
 void LogServerManager::LogMissionPassEvent(const std::string& stage, const std::string& value) {
-  const std::string& started = GameManager::Instance()->ClickPlayTime;
+  GameManager* gm = GameManager::Instance();
+  const std::string started = gm ? gm->ClickPlayTime : std::string();
   double seconds = 0;
   if (!started.empty() && started == playStartText_) {
     seconds = NowPrecise() - playStart_;

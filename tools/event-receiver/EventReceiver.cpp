@@ -88,7 +88,7 @@ const char* EventReceiver::KindName(Kind kind) {
 
 std::string EventReceiver::Describe(const Post& post) {
   std::string line = std::string(KindName(post.kind)) + " " + post.path + " -> " + std::to_string(post.status) + " ";
-  const auto json = nlohmann::json::parse(post.body, nullptr, false);
+  const auto json = nlohmann::ordered_json::parse(post.body, nullptr, false);
   if (json.is_discarded()) return line + post.body;
-  return line + json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return line + json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
