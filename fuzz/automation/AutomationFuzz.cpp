@@ -1,6 +1,7 @@
 // The automation protocol reads request lines from whoever drives the game (test scripts, bots):
 // any line must get a reply and leave the game running, never throw through the frame. Each
-// input is a few request lines against a small scene that is rebuilt for every input.
+// input is a few request lines against a small scene that is rebuilt for every input. Inputs may
+// be long enough to nest past the depth limit and to pass a (lowered) line-length limit.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Json.h"
 #include "engine/time/Time.h"
 
 // A behaviour with a field of every kind the reflection knows, so "get" and "set" reach each
@@ -158,13 +160,30 @@ void CheckFields(Probe& probe, const json& value) {
 
 }  // namespace
 
+// libFuzzer's default maximum input length (4096 bytes) never reaches the limits above; a larger
+// one is set unless the command line gives its own.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  for (int i = 1; i < *argc; ++i) {
+    if (std::string_view((*argv)[i]).rfind("-max_len=", 0) == 0) return 0;
+  }
+  static std::vector<char*> args;
+  static char maxLen[] = "-max_len=262144";
+  args.assign(*argv, *argv + *argc);
+  args.insert(args.begin() + 1, maxLen);
+  args.push_back(nullptr);
+  *argc += 1;
+  *argv = args.data();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Engine& engine = TheEngine();
   NullBuffer buffer;
   std::ostream out(&buffer);
   Probe* probe = Build();
   {
-    automation::Automation automation(out);
+    // A line limit below the input length, so over-long lines are reached too.
+    automation::Automation automation(out, automation::Automation::Limits{64 * 1024, 256, 8 << 20});
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     size_t start = 0;
     for (int line = 0; line < 16 && start <= text.size(); ++line) {
@@ -183,8 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
 
       // The same line as a field value, written straight into every field of the probe.
-      const json value = json::parse(request, nullptr, false);
-      if (!value.is_discarded()) CheckFields(*probe, value);
+      // Depth-checked like the protocol's own reading: a deeper value would exhaust the stack here.
+      auto value = engine::Json::Parse(request);
+      if (value.ok()) CheckFields(*probe, *value);
     }
   }
   TearDown();

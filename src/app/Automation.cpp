@@ -1,5 +1,6 @@
 #include "app/Automation.h"
 
+#include <cmath>
 #include <functional>
 
 #include "BuildSettings.h"
@@ -10,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Json.h"
 #include "engine/time/Time.h"
 
 namespace automation {
@@ -17,6 +19,8 @@ namespace automation {
 using engine::GameObject;
 
 namespace {
+
+constexpr double kMaxTimeScale = 100;
 
 Json Vec(const engine::Vector3& v) { return Json::array({v.x, v.y, v.z}); }
 
@@ -58,14 +62,22 @@ bool ReadVec3(const Json& v, engine::Vector3& out) {
 
 }  // namespace
 
-Automation::Automation(std::ostream& out) : out_(out) { RegisterBuiltins(); }
+Automation::Automation(std::ostream& out, Limits limits) : out_(out), limits_(limits) { RegisterBuiltins(); }
 
-void Automation::Feed(std::string line) {
+bool Automation::Feed(std::string line) {
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // An empty queue takes any line, so one long line cannot wait for ever.
+    cv_.wait(lock, [&] {
+      return closed_ || queue_.empty() ||
+             (queue_.size() < limits_.maxQueuedLines && queuedBytes_ + line.size() <= limits_.maxQueuedBytes);
+    });
+    if (closed_) return false;
+    queuedBytes_ += line.size();
     queue_.push_back(std::move(line));
   }
   cv_.notify_all();
+  return true;
 }
 
 void Automation::EndOfInput() {
@@ -76,9 +88,17 @@ void Automation::EndOfInput() {
   cv_.notify_all();
 }
 
-void Automation::WaitForWork() {
+void Automation::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  cv_.notify_all();
+}
+
+bool Automation::WaitForWork(std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
-  cv_.wait(lock, [&] { return pending_ || !queue_.empty() || inputEnded_ || quitRequested_; });
+  return cv_.wait_for(lock, timeout, [&] { return pending_ || !queue_.empty() || inputEnded_ || quitRequested_; });
 }
 
 bool Automation::Busy() const {
@@ -89,6 +109,46 @@ bool Automation::Busy() const {
 bool Automation::InputEnded() const {
   std::lock_guard lock(mutex_);
   return inputEnded_;
+}
+
+bool Automation::QuitRequested() const {
+  std::lock_guard lock(mutex_);
+  return quitRequested_;
+}
+
+void Automation::RequestQuit() {
+  {
+    std::lock_guard lock(mutex_);
+    quitRequested_ = true;
+    closed_ = true;
+    // Nothing sent after the quit runs.
+    queue_.clear();
+    queuedBytes_ = 0;
+  }
+  cv_.notify_all();
+}
+
+void Automation::Abandon(const std::string& code, const std::string& message) {
+  if (pending_) {
+    pending_ = nullptr;
+    Reply(pendingId_, Result::Fail(code, message));
+  }
+  std::deque<std::string> left;
+  {
+    std::lock_guard lock(mutex_);
+    left.swap(queue_);
+    queuedBytes_ = 0;
+  }
+  cv_.notify_all();
+  for (const std::string& line : left) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    Json id = nullptr;
+    if (line.size() <= limits_.maxLineBytes) {
+      auto req = engine::Json::ParseOrdered(line);
+      if (req.ok() && req->is_object() && req->contains("id")) id = (*req)["id"];
+    }
+    Reply(id, Result::Fail(code, message));
+  }
 }
 
 void Automation::Register(const std::string& command, Handler handler) { handlers_[command] = std::move(handler); }
@@ -124,14 +184,27 @@ void Automation::OnAutomation() {
     if (queue_.empty()) return;
     line = std::move(queue_.front());
     queue_.pop_front();
+    queuedBytes_ -= line.size();
   }
+  cv_.notify_all();  // a Feed may be waiting for room
   Handle(line);
 }
 
 void Automation::Handle(const std::string& line) {
   if (line.find_first_not_of(" \t\r") == std::string::npos) return;
-  Json req = Json::parse(line, nullptr, false);
-  if (req.is_discarded() || !req.is_object()) {
+  if (line.size() > limits_.maxLineBytes) {
+    Reply(nullptr, Result::Fail("badRequest", "the line is longer than " + std::to_string(limits_.maxLineBytes) +
+                                                  " bytes; it was skipped"));
+    return;
+  }
+  // The depth is bounded while parsing: printing or copying a deeper document would exhaust the stack.
+  auto parsed = engine::Json::ParseOrdered(line);
+  if (!parsed.ok()) {
+    Reply(nullptr, Result::Fail("badRequest", "the line is not JSON: " + parsed.error()));
+    return;
+  }
+  Json req = std::move(parsed).value();
+  if (!req.is_object()) {
     Reply(nullptr, Result::Fail("badRequest", "the line is not a JSON object"));
     return;
   }
@@ -197,15 +270,17 @@ void Automation::RegisterBuiltins() {
   Register("state", [this](const Json& a) { return State(a); });
   Register("app", [this](const Json& a) { return App(a); });
   Register("timeScale", [](const Json& a) {
-    if (!a.contains("value") || !a["value"].is_number() || a["value"].get<double>() < 0) {
-      return Result::Fail("badRequest", "timeScale needs a \"value\" ≥ 0");
+    // 1e300 would become an infinite float scale; a hundred times real speed is already more
+    // than any script needs.
+    if (!a.contains("value") || !a["value"].is_number() || !std::isfinite(a["value"].get<double>()) ||
+        a["value"].get<double>() < 0 || a["value"].get<double>() > kMaxTimeScale) {
+      return Result::Fail("badRequest", "timeScale needs a \"value\" from 0 to 100");
     }
     engine::Time::SetTimeScale(a["value"].get<float>());
     return Result::Ok(Json{{"timeScale", engine::Time::timeScale()}});
   });
   Register("quit", [this](const Json&) {
-    quitRequested_ = true;
-    cv_.notify_all();
+    RequestQuit();
     return Result::Ok();
   });
 }
@@ -356,7 +431,12 @@ Result Automation::Set(const Json& a) {
     } else if (property == "tag" && value.is_string()) {
       g->SetTag(value.get<std::string>());
     } else if (property == "layer" && value.is_number_integer()) {
-      g->SetLayer(value.get<int>());
+      // Layers are 0-31: anything else would wrap into another layer without a word.
+      const std::optional<int64_t> layer = engine::Json::ToInt64(value);
+      if (!layer || *layer < 0 || *layer > 31) {
+        return Result::Fail("badRequest", "\"layer\" must be an integer from 0 to 31");
+      }
+      g->SetLayer(static_cast<int>(*layer));
     } else if (property == "name" && value.is_string()) {
       g->SetName(value.get<std::string>());
     } else {
@@ -479,8 +559,7 @@ Result Automation::App(const Json& a) {
     e.SendApplicationPause(a["value"].get<bool>());
   } else if (event == "quit") {
     e.SendApplicationQuit();
-    quitRequested_ = true;
-    cv_.notify_all();
+    RequestQuit();
   } else {
     return Result::Fail("badRequest", "app needs \"event\": focus|pause (with a boolean \"value\") or quit");
   }

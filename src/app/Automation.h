@@ -1,7 +1,9 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <map>
@@ -46,21 +48,41 @@ struct Result {
 // The JSON-lines automation protocol: one request per line
 // {"id":…,"cmd":…,"args":{…}}, one reply per line on the output, flushed. Requests are handled
 // one per frame at the automation point of the frame; a command that takes frames (step,
-// waitFor) holds the queue until it is done.
+// waitFor) holds the queue until it is done. After `quit` nothing more is taken or run.
 class Automation final : public engine::Subsystem {
  public:
   using Handler = std::function<Result(const Json& args)>;
 
-  explicit Automation(std::ostream& out);
+  // Bounds on what a client can make the game hold: a line longer than maxLineBytes is refused
+  // with an error reply, and a client that sends faster than the game handles waits once
+  // maxQueuedLines or maxQueuedBytes are waiting.
+  struct Limits {
+    size_t maxLineBytes = size_t{1} << 20;
+    size_t maxQueuedLines = 256;
+    size_t maxQueuedBytes = size_t{8} << 20;
+  };
 
-  // Any thread: a line of input, or the end of it.
-  void Feed(std::string line);
+  explicit Automation(std::ostream& out) : Automation(out, Limits{}) {}
+  Automation(std::ostream& out, Limits limits);
+
+  // Any thread: a line of input. Waits while the queue is full. False when lines are no longer
+  // taken (after quit or Close); the line is dropped then.
+  bool Feed(std::string line);
+  // Any thread: the input has ended.
   void EndOfInput();
-  // Blocks until a request is queued, a command is in progress, or the input has ended.
-  void WaitForWork();
+  // Any thread: no more lines are taken; a Feed waiting for room returns false.
+  void Close();
+  // Waits at most `timeout` for a queued request, a command in progress, the end of the input
+  // or a quit; true when one of them is there.
+  bool WaitForWork(std::chrono::milliseconds timeout);
   [[nodiscard]] bool Busy() const;
   [[nodiscard]] bool InputEnded() const;
-  [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
+  [[nodiscard]] bool QuitRequested() const;
+  [[nodiscard]] const Limits& limits() const { return limits_; }
+
+  // The run ends before the command in progress and the queued requests are done: each of them
+  // gets an error reply with this code and message.
+  void Abandon(const std::string& code, const std::string& message);
 
   void Register(const std::string& command, Handler handler);
   // Extra members of the "state" reply, filled by the game's subsystems.
@@ -86,11 +108,16 @@ class Automation final : public engine::Subsystem {
   Result State(const Json& args);
   Result App(const Json& args);
 
+  void RequestQuit();
+
   std::ostream& out_;
+  const Limits limits_;
   mutable std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<std::string> queue_;
+  size_t queuedBytes_ = 0;
   bool inputEnded_ = false;
+  bool closed_ = false;
   bool quitRequested_ = false;
 
   Json pendingId_;

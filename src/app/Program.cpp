@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +15,10 @@
 #include "app/Automation.h"
 #include "app/InputCommands.h"
 #include "app/ObjectPaths.h"
+#include "app/ScriptReader.h"
+#include "app/StopSignals.h"
 #include "content/PersistentRoot.h"
+#include "battle/BattleLauncher.h"
 #include "content/RenderTestOverlay.h"
 #include "content/scenes/BattleScene.h"
 #include "engine/audio/AudioSubsystem.h"
@@ -67,18 +72,30 @@ void RotateLogs(const fs::path& folder, int keep) {
   }
 }
 
+// Why a picture cannot be written to `path`, or empty when its folder takes it.
+std::string ScreenshotProblem(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return "it is a folder";
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+  if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " is not writable";
+  return {};
+}
+
 }  // namespace
 
 Program::Program(Options options) : options_(std::move(options)) {}
 
-Program::~Program() {
-  if (scriptReader_.joinable()) scriptReader_.detach();  // blocked on input that will not come
-}
-
 bool Program::SetUpFolders() {
-  engine::Resources::SetAssetsRoot(FindAssets(options_.assetsDir));
-  if (!options_.dataDir.empty()) engine::Application::SetPersistentDataPath(options_.dataDir);
+  const std::string assets = FindAssets(options_.assetsDir);
   std::error_code ec;
+  if (!fs::is_directory(assets, ec)) {
+    std::cerr << "tarnwick: the assets folder " << assets << " does not exist\n";
+    return false;
+  }
+  engine::Resources::SetAssetsRoot(assets);
+  if (!options_.dataDir.empty()) engine::Application::SetPersistentDataPath(options_.dataDir);
   const std::string data = engine::Application::persistentDataPath();
   fs::create_directories(data, ec);
   if (!fs::is_directory(data, ec)) {
@@ -98,7 +115,27 @@ void Program::SetUpLog() {
   engine::Log::SetFile((logs / "tarnwick.log").string());
 }
 
-void Program::StartScript() {
+bool Program::LoadConfiguration() {
+  if (options_.configFile.empty()) {
+    engine::Log::Info("Configuration: the shipped {}", ConfigManager::kResourceName);
+    (void)ConfigManager::Instance();  // read now, so a broken one shows at start
+    return true;
+  }
+  // A file of the user's, never a resource of the same name.
+  const std::string path = fs::absolute(options_.configFile).lexically_normal().string();
+  auto config = std::make_unique<ConfigManager>();
+  if (!config->LoadFromFile(path)) {
+    std::cerr << "tarnwick: cannot use the configuration " << options_.configFile
+              << ": it cannot be read or is not a configuration (the log says why)\n";
+    return false;
+  }
+  ConfigManager::SetConfigFile(path);
+  ConfigManager::ResetInstance(std::move(config));
+  engine::Log::Info("Configuration: {}", path);
+  return true;
+}
+
+std::unique_ptr<automation::ScriptReader> Program::StartScript(int input) {
   auto owned = std::make_unique<automation::Automation>(std::cout);
   automation_ = owned.get();
   engine::Engine::Current().AddSubsystem(std::move(owned));
@@ -175,18 +212,7 @@ void Program::StartScript() {
     s["money"] = SaveData::Instance().Money();
     s["playerName"] = SaveData::Instance().PlayerName();
   });
-  const std::string source = options_.script;
-  scriptReader_ = std::thread([a, source] {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (source != "-") {
-      file.open(source);
-      in = &file;
-    }
-    std::string line;
-    while (std::getline(*in, line)) a->Feed(line);
-    a->EndOfInput();
-  });
+  return std::make_unique<automation::ScriptReader>(input, *a);
 }
 
 bool Program::SetUpBackends(engine::Engine& engine) {
@@ -240,9 +266,12 @@ engine::GlRenderer* Program::Renderer() {
   return &sdl->renderer();
 }
 
-void Program::WriteScreenshot() {
+bool Program::WriteScreenshot() {
   engine::GlRenderer* renderer = Renderer();
-  if (!renderer) return;
+  if (!renderer) {
+    std::cerr << "tarnwick: no screenshot: no renderer could be made (the log says why)\n";
+    return false;
+  }
   std::optional<engine::FrameCapture> shot;
   renderer->RequestCapture([&shot](engine::FrameCapture&& c) { shot = std::move(c); });
   engine::Engine& engine = engine::Engine::Current();
@@ -253,19 +282,43 @@ void Program::WriteScreenshot() {
   }
   std::string error;
   if (!shot) {
-    engine::Log::Error("Screenshot failed: the frame was not drawn");
+    error = "the frame was not drawn";
   } else if (!engine::GlRenderer::WritePng(*shot, options_.screenshot, &error)) {
-    engine::Log::Error("Screenshot failed: {}", error);
+    if (error.empty()) error = "the file cannot be written";
   } else {
     engine::Log::Info("Screenshot written to {}", options_.screenshot);
+    return true;
   }
+  engine::Log::Error("Screenshot failed: {}", error);
+  std::cerr << "tarnwick: cannot write the screenshot " << options_.screenshot << ": " << error << "\n";
+  return false;
 }
 
-bool Program::ShouldStop(int framesRun) const {
-  if (options_.frames >= 0 && framesRun >= options_.frames) return true;
-  if (engine::Application::quitRequested()) return true;
-  if (automation_ && automation_->QuitRequested() && !automation_->Busy()) return true;
-  return false;
+std::optional<Program::Stop> Program::ShouldStop(int framesRun) const {
+  if (StopSignals::Received() != 0) return Stop::Signal;
+  if (automation_ && automation_->QuitRequested() && !automation_->Busy()) return Stop::Quit;
+  if (engine::Application::quitRequested()) return Stop::Quit;
+  if (options_.frames >= 0 && framesRun >= options_.frames) return Stop::FrameLimit;
+  return std::nullopt;
+}
+
+Program::Stop Program::RunFrames(engine::Engine& engine, int& framesRun) {
+  for (;;) {
+    if (auto stop = ShouldStop(framesRun)) return *stop;
+    if (automation_ && options_.headless) {
+      // Frames advance only while the script asks for them, so a run is reproducible. The wait
+      // is bounded so a stop signal is seen while the script is silent.
+      if (!automation_->WaitForWork(std::chrono::milliseconds(100))) continue;
+      if (automation_->QuitRequested() && !automation_->Busy()) return Stop::Quit;
+      if (automation_->InputEnded() && !automation_->Busy()) return Stop::InputEnded;
+    }
+    if (options_.headless) {
+      engine.Step(1);  // the virtual clock moves one frame step
+    } else {
+      engine.Tick();
+    }
+    ++framesRun;
+  }
 }
 
 // Peak resident memory of this process in MiB (VmHWM), 0 when unknown.
@@ -306,7 +359,23 @@ int Program::RunBench(engine::Engine& engine, double startupSeconds) {
 int Program::Run() {
   const auto started = std::chrono::steady_clock::now();
   if (!SetUpFolders()) return 1;
+  if (!options_.screenshot.empty()) {
+    if (const std::string problem = ScreenshotProblem(options_.screenshot); !problem.empty()) {
+      std::cerr << "tarnwick: cannot write the screenshot " << options_.screenshot << ": " << problem << "\n";
+      return 1;
+    }
+  }
+  int scriptInput = -1;
+  if (!options_.script.empty()) {
+    auto opened = automation::ScriptReader::Open(options_.script);
+    if (!opened) {
+      std::cerr << "tarnwick: cannot read the script " << options_.script << ": " << opened.error() << "\n";
+      return 1;
+    }
+    scriptInput = *opened;
+  }
   SetUpLog();
+  StopSignals::Install();  // before the window backend, which would take the signals otherwise
   // A script's replies go to standard output; log lines stay on standard error and in the file.
   engine::Engine::Options engineOptions;
   // Benchmarks step a virtual clock as fast as they can, like headless runs.
@@ -316,7 +385,7 @@ int Program::Run() {
   engine::Log::Info("Tarnwick {} starting ({}), data in {}", tw::settings::kVersion,
                     options_.headless ? "headless" : "windowed", engine::Application::persistentDataPath());
   engine::PlayerPrefs::Load(engine::Application::persistentDataPath());
-  if (!options_.configFile.empty()) ConfigManager::SetConfigFile(options_.configFile);
+  if (!LoadConfiguration()) return 1;
   engine::DeepLinkPlugin::Register();
 
   if (options_.bench) {
@@ -326,12 +395,19 @@ int Program::Run() {
   }
   RegisterRenderTestSceneWithOverlay();
   content::RegisterBattleScenes();
-  if (!options_.script.empty()) StartScript();
+  // Declared after the engine so it is stopped and joined before the protocol object it feeds
+  // goes with the engine.
+  std::unique_ptr<automation::ScriptReader> script;
+  if (scriptInput >= 0) script = StartScript(scriptInput);
   const auto failed = PersistentRoot::Build();
   if (!failed.empty()) engine::Log::Warn("Start-up went on without: {}", fmt::join(failed, ", "));
-  // Until the battle scenes and the menu exist, the window shows the renderer's test scene.
-  const std::string scene = options_.scene.empty() ? std::string("RenderTest") : options_.scene;
-  if (!engine.LoadSceneNow(scene)) return 1;
+  // The next level's battle scene behind the menu, or the scene (and level) asked for.
+  const BattleLauncher::StartPlan start = BattleLauncher::PlanStart(options_.scene, options_.level);
+  if (!start.error.empty()) {
+    std::cerr << "tarnwick: " << start.error << "\n";
+    return 2;
+  }
+  if (!BattleLauncher::OpenStart(start)) return 1;
   for (const auto& uri : options_.deeplinks) engine::DeepLinkPlugin::Deliver(uri);
   if (options_.bench) {
     const double startup = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -339,23 +415,23 @@ int Program::Run() {
   }
 
   int framesRun = 0;
-  while (!ShouldStop(framesRun)) {
-    if (automation_ && options_.headless) {
-      // Frames advance only while the script asks for them, so a run is reproducible.
-      automation_->WaitForWork();
-      if (automation_->InputEnded() && !automation_->Busy()) break;
-      if (automation_->QuitRequested() && !automation_->Busy()) break;
-    }
-    if (options_.headless) {
-      engine.Step(1);  // the virtual clock moves one frame step
+  const Stop stop = RunFrames(engine, framesRun);
+  if (script) script->Stop();
+  if (automation_) {
+    // Every request gets its reply, even those the run ends before.
+    if (stop == Stop::FrameLimit) {
+      automation_->Abandon("frameLimit", fmt::format("the run reached its frame limit ({} frames) first", options_.frames));
+    } else if (stop == Stop::Signal) {
+      automation_->Abandon("stopped", fmt::format("the game was stopped by {}", StopSignals::Name(StopSignals::Received())));
     } else {
-      engine.Tick();
+      automation_->Abandon("stopped", "the game is quitting");
     }
-    ++framesRun;
   }
-  if (!options_.screenshot.empty()) WriteScreenshot();
-  engine::Application::RaiseQuit();
+  if (stop == Stop::Signal) engine::Log::Info("Stopping on {}", StopSignals::Name(StopSignals::Received()));
+  const bool pictureOk = options_.screenshot.empty() || WriteScreenshot();
+  engine::Application::RaiseQuit();  // the quit event: the profile is saved
   engine::PlayerPrefs::Save();
   engine::Log::Info("Tarnwick stopped after {} frames", framesRun);
-  return 0;
+  StopSignals::Uninstall();
+  return pictureOk ? 0 : 1;
 }

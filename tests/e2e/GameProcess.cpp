@@ -1,40 +1,61 @@
 #include "e2e/GameProcess.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
 
-GameProcess::GameProcess(std::vector<std::string> args) {
+std::string GameProcess::Binary() {
+  if (const char* b = std::getenv("TW_GAME_BINARY"); b && *b) return b;
+  return TW_GAME_BINARY;
+}
+
+GameProcess::GameProcess(std::vector<std::string> args, const Launch& launch) {
   int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-e2e-stderr-XXXXXX").string();
+  const int err = mkstemp(pattern.data());
+  if (err < 0) throw std::runtime_error("mkstemp failed");
+  errorFile_ = pattern;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, in[1]);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<std::string> full = {TW_GAME_BINARY, "--headless", "--script", "-"};
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
+  const std::string binary = Binary();
+  std::vector<std::string> full = {binary};
+  if (launch.headless) full.push_back("--headless");
+  if (launch.script) {
+    full.push_back("--script");
+    full.push_back("-");
+  }
   full.insert(full.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : full) argv.push_back(a.data());
   argv.push_back(nullptr);
-  if (posix_spawn(&pid_, TW_GAME_BINARY, &actions, nullptr, argv.data(), environ) != 0) {
-    throw std::runtime_error("cannot start the game");
-  }
+  const int rc = posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  close(err);
   close(in[0]);
   close(out[1]);
   toChild_ = in[1];
   fromChild_ = out[0];
   signal(SIGPIPE, SIG_IGN);
+  if (rc != 0) {
+    pid_ = -1;
+    throw std::runtime_error("cannot start the game");
+  }
 }
 
 GameProcess::~GameProcess() {
@@ -44,6 +65,8 @@ GameProcess::~GameProcess() {
   }
   if (toChild_ >= 0) close(toChild_);
   if (fromChild_ >= 0) close(fromChild_);
+  std::error_code ec;
+  std::filesystem::remove(errorFile_, ec);
 }
 
 std::string GameProcess::ReadLine() {
@@ -65,9 +88,18 @@ std::string GameProcess::ReadLine() {
   }
 }
 
+bool GameProcess::Write(const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(toChild_, text.data() + done, text.size() - done);
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 std::string GameProcess::SendRaw(const std::string& line) {
-  const std::string data = line + "\n";
-  if (write(toChild_, data.data(), data.size()) != static_cast<ssize_t>(data.size())) return {};
+  if (!Write(line + "\n")) return {};
   return ReadLine();
 }
 
@@ -81,13 +113,31 @@ nlohmann::json GameProcess::Send(const std::string& cmd, const nlohmann::json& a
 int GameProcess::Finish() {
   close(toChild_);
   toChild_ = -1;
-  while (!ReadLine().empty()) {
+  return WaitForExit();
+}
+
+int GameProcess::WaitForExit() {
+  // A game that does not end in this time is stopped, and the test sees the failure code.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::chrono::steady_clock::now() < deadline && !ReadLine().empty()) {
   }
   int status = 0;
+  if (std::chrono::steady_clock::now() >= deadline) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return kNoExit;
+  }
   waitpid(pid_, &status, 0);
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
+
+void GameProcess::Signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
+std::string GameProcess::ErrorOutput() const { return ReadWholeFile(errorFile_); }
 
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "tarnwick-e2e-XXXXXX").string();
@@ -98,4 +148,11 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
