@@ -211,7 +211,7 @@ class EventCenter final {
       if (!ok) return {};
       if constexpr ((std::is_copy_constructible_v<std::remove_cvref_t<L>> && ...)) {
         // A copy of the list: listeners may add or remove listeners while they run.
-        return [snapshot = items, values = std::move(converted)]() {
+        return [snapshot = items, values = std::move(converted)]() mutable {
           for (const auto& cb : snapshot) cb(*std::get<I>(values)...);
         };
       } else {

@@ -176,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{"NullTextToString", Listen<std::string>(), Send(static_cast<const char*>(nullptr)), nullptr},
         LiteralCase{"NumberToString", Listen<std::string>(), Send(5), nullptr},
         LiteralCase{"ShortToInt", Listen<int>(), Send(static_cast<short>(7)), "7"},
+        LiteralCase{"ShortToConstIntReference", Listen<const int&>(), Send(static_cast<short>(8)), "8"},
         LiteralCase{"LongLongThatFitsToInt", Listen<int>(), Send(-40LL), "-40"},
         LiteralCase{"LongLongBeyondInt", Listen<int>(), Send(1LL << 40), nullptr},
         LiteralCase{"WholeDoubleToInt", Listen<int>(), Send(3.0), "3"},
