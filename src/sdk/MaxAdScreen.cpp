@@ -1,5 +1,6 @@
 #include "sdk/MaxAdScreen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"

@@ -9,6 +9,9 @@
 #include "sdk/MaxSdk.h"
 #include "sdk/SDK.h"
 #include "sdk/ZAdMgrEx.h"
+#include "sdk/ZDebugTips.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "sdk/ZStubAdImpl.h"
 #include "sdk/ZTrackingMgrEx.h"
 #include "SdkTest.h"
@@ -291,4 +294,47 @@ TEST_F(AdServiceTest, FullScreenAdIsAPanelTheCloseButtonEnds) {
   EXPECT_FALSE(MaxSdk::showingAd().active);
   EXPECT_FALSE(AdObject("Fullscreen")->activeSelf());
   EXPECT_TRUE(rewarded);
+}
+
+TEST_F(AdServiceTest, DeveloperSwitchesFlipThePassFlagsAndShowTheirValue) {
+  Boot();
+  auto entry = [](const std::string& label) -> ZDebug::DebugMenu* {
+    for (auto& e : ZDebug::MenuList) {
+      if (e.Text == label) return &e;
+    }
+    return nullptr;
+  };
+  ZDebug::DebugMenu* iv = entry("插屏免广告");
+  ASSERT_NE(iv, nullptr);
+  ASSERT_NE(entry("激励免广告"), nullptr);
+  ASSERT_NE(entry("广告测试切换"), nullptr);
+  EXPECT_EQ(ZDebug::Label(*iv), "插屏免广告:False");
+  EXPECT_EQ(ZDebug::Press(*iv), "插屏免广告:True");
+  EXPECT_TRUE(ZAdMgrEx::IsIVPass());
+  EXPECT_FALSE(ZAdMgrEx::IsRVPass());
+  EXPECT_EQ(ZDebug::Press(*iv), "插屏免广告:False");
+  EXPECT_FALSE(ZAdMgrEx::IsIVPass());
+  logLines.clear();
+  ZDebug::Press(*entry("广告测试切换"));
+  EXPECT_TRUE(Logged("MaxSdk debugger"));
+}
+
+TEST_F(AdServiceTest, NewTipReplacesTheOldOneAndRestartsItsTimer) {
+  Boot(false);
+  engine::GameObject* manager = engine::GameObject::Find("TipsManager");
+  ASSERT_NE(manager, nullptr);
+  auto* tips = manager->GetComponent<ZDebugTips>();
+  ASSERT_NE(tips, nullptr);
+  ASSERT_NE(tips->cgTips.Get(), nullptr);
+  EXPECT_EQ(tips->cgTips.Get()->alpha, 0.0f);
+  ZDebug::ShowTip("first");
+  EXPECT_EQ(tips->cgTips.Get()->alpha, 1.0f);
+  Advance(1.0);
+  ZDebug::ShowTip("second");
+  EXPECT_EQ(tips->tipText.Get()->text(), "second");
+  Advance(1.5);
+  EXPECT_TRUE(tips->isShow) << "the timer restarted with the second tip";
+  Advance(0.6);
+  EXPECT_FALSE(tips->isShow);
+  EXPECT_EQ(tips->cgTips.Get()->alpha, 0.0f);
 }
