@@ -8,19 +8,21 @@
 #include <optional>
 #include <string>
 
+#include "content/scenes/BattleScene.h"
+#include "content/scenes/RenderTestScene.h"
 #include "engine/backend/gl/GlRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
-#include "content/scenes/RenderTestScene.h"
 #include "engine/render/RenderWorld.h"
 
 int main(int argc, char** argv) {
   int frames = 300, width = 1280, height = 720;
   bool low = false, night = false, noMap = false;
-  std::string png;
+  std::string png, scene = "RenderTest", weather;
   for (int i = 1; i < argc; ++i) {
     auto next = [&](int fallback) { return i + 1 < argc ? std::atoi(argv[++i]) : fallback; };
     if (!std::strcmp(argv[i], "--frames"))
@@ -37,6 +39,10 @@ int main(int argc, char** argv) {
       noMap = true;
     else if (!std::strcmp(argv[i], "--png") && i + 1 < argc)
       png = argv[++i];
+    else if (!std::strcmp(argv[i], "--scene") && i + 1 < argc)  // a battle scene, e.g. 场景3
+      scene = argv[++i];
+    else if (!std::strcmp(argv[i], "--weather") && i + 1 < argc)  // rain, snow or sand
+      weather = argv[++i];
     else {
       std::fprintf(stderr, "unknown argument %s\n", argv[i]);
       return 2;
@@ -56,13 +62,20 @@ int main(int argc, char** argv) {
   }
   engine::QualitySettings::SetLowQuality(low);
   content::RegisterRenderTestScene();
-  if (!engine.LoadSceneNow("RenderTest")) return 1;
+  content::RegisterBattleScenes();
+  if (!engine.LoadSceneNow(scene)) return 1;
   if (night) content::SetRenderTestNightVision(true);
   if (noMap) {
     if (engine::GameObject* map = engine::GameObject::Find("RenderTest/Map Camera")) map->SetActive(false);
   }
   // Warm-up: uploads and the first frames' allocations are not what is measured.
   for (int i = 0; i < 10; ++i) engine.Step(1);
+  // After the first frames: a battle scene's wave manager picks the level's weather at its start.
+  if (!weather.empty()) {
+    // (inactive objects are found through their parent)
+    engine::GameObject* rig = engine::GameObject::Find("SceneCamera");
+    if (engine::Transform* w = rig ? rig->transform()->Find(weather) : nullptr) w->gameObject()->SetActive(true);
+  }
 
   engine::GlRenderer& gl = sdl->renderer();
   long long triangles = 0, drawCalls = 0, particles = 0;

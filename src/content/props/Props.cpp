@@ -42,8 +42,8 @@ Matrix4x4 At(const Vector3& p, const Vector3& euler = Vector3::zero(), const Vec
 // A wooden ammunition crate with metal bands and a yellow stripe, hanging from a red and white
 // parachute. The crate's centre is the object's origin.
 MeshData CrateUnderParachute() {
-  const Color wood{0.36f, 0.42f, 0.2f, 1.0f};
-  const Color band{0.24f, 0.25f, 0.24f, 1.0f};
+  const Color wood{0.5f, 0.56f, 0.3f, 1.0f};
+  const Color band{0.3f, 0.31f, 0.3f, 1.0f};
   const Color stripe{0.95f, 0.78f, 0.12f, 1.0f};
   const Color red{0.86f, 0.2f, 0.14f, 1.0f};
   const Color white{0.95f, 0.94f, 0.9f, 1.0f};

@@ -36,7 +36,7 @@ BattleLayout BattleLayout::Flight() {
   l.spawnSize = {170.0f, 20.0f, 1280.0f};
   l.planeStart = l.pathEnd + engine::Vector3(-12.0f, 0.0f, 30.0f);  // the airfield
   l.arrivalSeconds = 6.0f;
-  l.terrainMin = {-200.0f, -400.0f};
+  l.terrainMin = {-600.0f, -400.0f};  // room for the arrival that sweeps in from the left
   l.terrainMax = {600.0f, 1600.0f};
   l.tileSize = 400.0f;
   l.tileCells = 40;
@@ -57,10 +57,11 @@ BattleLayout BattleLayout::Ground() {
   l.spawnSize = {120.0f, 20.0f, 150.0f};
   l.planeStart = {-9.0f, 0.0f, -14.0f};
   l.arrivalSeconds = 8.0f;
-  l.terrainMin = {-400.0f, -400.0f};
-  l.terrainMax = {400.0f, 400.0f};
+  // Wide enough that neither the landing approach nor the far side shows the edge.
+  l.terrainMin = {-400.0f, -600.0f};
+  l.terrainMax = {800.0f, 600.0f};
   l.tileSize = 400.0f;
-  l.tileCells = 64;
+  l.tileCells = 48;
   l.navMin = {-24.0f, -84.0f};
   l.navMax = {160.0f, 84.0f};
   l.basinMin = {-30.0f, -90.0f};

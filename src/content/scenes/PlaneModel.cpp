@@ -55,8 +55,8 @@ Vector3 CurveOffset(const std::string& state, float t) {
     constexpr float touch = 0.7f;
     if (t < touch) {
       const float u = t / touch;
-      const float height = 70.0f * (1.0f - u) * (1.0f - u * 0.35f) / 1.0f;
-      return {0.0f, std::max(0.0f, height * (1.0f - u * u * 0.15f)), -480.0f + 410.0f * u};
+      const float height = 60.0f * (1.0f - u) * (1.0f - u * 0.35f);
+      return {0.0f, std::max(0.0f, height * (1.0f - u * u * 0.15f)), -420.0f + 350.0f * u};
     }
     const float u = (t - touch) / (1.0f - touch);
     return {0.0f, 0.0f, -70.0f + 70.0f * OutQuad(u)};
@@ -313,19 +313,17 @@ engine::GameObject* BuildPlane(engine::Transform* parent, float arrivalSeconds, 
   body->AddComponent<engine::MeshFilter>()->SetSharedMesh(Meshes().body);
   auto* bodyRenderer = body->AddComponent<engine::MeshRenderer>();
   bodyRenderer->SetSharedMaterial(PlaneMaterial());
-  bodyRenderer->castBlobShadow = true;
-  bodyRenderer->blobShadowRadius = 4.0f;
 
   engine::GameObject* prop = engine::GameObject::Create("Propeller", body->transform());
   prop->transform()->SetLocalPosition({0.0f, -0.05f, 4.25f});
   prop->AddComponent<engine::MeshFilter>()->SetSharedMesh(Meshes().propeller);
   prop->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(PlaneMaterial());
 
-  // The chase view of the arrival and departure: behind, above and to the right, looking
-  // ahead and down over the right wing toward the hunting ground.
+  // The chase view of the arrival and departure: behind, above and a little to the right,
+  // looking ahead past the right wing toward the hunting ground.
   engine::GameObject* anchor = engine::GameObject::Create("PlaneModuleCamer", body->transform());
-  anchor->transform()->SetLocalPosition({7.5f, 4.5f, -17.0f});
-  anchor->transform()->SetLocalRotation(Quaternion::Euler(12.0f, 14.0f, 0.0f));
+  anchor->transform()->SetLocalPosition({4.0f, 3.4f, -15.5f});
+  anchor->transform()->SetLocalRotation(Quaternion::Euler(9.0f, 8.0f, 0.0f));
 
   engine::GameObject* audio = engine::GameObject::Create("planeaudio", plane->transform());
   auto* source = audio->AddComponent<engine::AudioSource>();

@@ -30,7 +30,7 @@ std::shared_ptr<engine::Material> ParticleMaterial(const std::string& name, cons
 struct WeatherMaterials {
   std::shared_ptr<engine::Material> rain = ParticleMaterial("Rain", {0.78f, 0.84f, 0.95f, 0.5f});
   std::shared_ptr<engine::Material> snow = ParticleMaterial("Snow", {1.0f, 1.0f, 1.0f, 0.9f});
-  std::shared_ptr<engine::Material> sand = ParticleMaterial("Sand", {0.8f, 0.64f, 0.42f, 0.28f});
+  std::shared_ptr<engine::Material> sand = ParticleMaterial("Sand", {0.78f, 0.6f, 0.4f, 0.38f});
   std::shared_ptr<engine::Material> cloud = [] {
     auto m = engine::Material::Create("Standard");
     m->SetName("Cloud");
@@ -69,9 +69,9 @@ WeatherObjects BuildWeather(engine::Transform* viewRig, const Biome& biome) {
     ParticleSystem* ps = Emitter(w.rain, {0.0f, 16.0f, 22.0f}, {44.0f, 36.0f, 1.0f});
     ps->startSpeed = MinMaxCurve(24.0f, 30.0f);
     ps->startLifetime = MinMaxCurve(0.75f, 0.95f);
-    ps->startSize = MinMaxCurve(0.04f, 0.06f);
-    ps->rateOverTime = 420.0f;
-    ps->maxParticles = 800;
+    ps->startSize = MinMaxCurve(0.05f, 0.07f);
+    ps->rateOverTime = 900.0f;
+    ps->maxParticles = 1600;
     ps->renderMode = engine::ParticleSystemRenderMode::Stretch;
     ps->lengthScale = 2.0f;
     ps->velocityScale = 0.06f;
@@ -94,10 +94,10 @@ WeatherObjects BuildWeather(engine::Transform* viewRig, const Biome& biome) {
     ParticleSystem* ps = Emitter(w.snow, {0.0f, 14.0f, 26.0f}, {70.0f, 60.0f, 1.0f});
     ps->startSpeed = MinMaxCurve(2.0f, 3.2f);
     ps->startLifetime = MinMaxCurve(6.0f, 8.0f);
-    ps->startSize = MinMaxCurve(0.12f, 0.22f);
+    ps->startSize = MinMaxCurve(0.16f, 0.3f);
     ps->startRotation = MinMaxCurve(0.0f, 360.0f);
-    ps->rateOverTime = 240.0f;
-    ps->maxParticles = 2000;
+    ps->rateOverTime = 600.0f;
+    ps->maxParticles = 5000;
     ps->duration = 8.0f;
     ps->velocityOverLifetime = {1.4f, 0.0f, 0.6f};
     ps->SetMaterial(Materials().snow);
@@ -106,20 +106,21 @@ WeatherObjects BuildWeather(engine::Transform* viewRig, const Biome& biome) {
   // Blowing sand: wide, faint dust clouds streaming across the view near the ground.
   w.sand = GameObject::Create("sand", viewRig);
   {
-    ParticleSystem* ps = Emitter(w.sand, {0.0f, 6.0f, 30.0f}, {90.0f, 50.0f, 1.0f});
+    // From 20 units out: a dust puff right at the lens would cover the whole screen.
+    ParticleSystem* ps = Emitter(w.sand, {0.0f, 6.0f, 42.0f}, {90.0f, 44.0f, 1.0f});
     ps->startSpeed = MinMaxCurve(0.5f, 2.0f);
     ps->startLifetime = MinMaxCurve(4.0f, 6.0f);
-    ps->startSize = MinMaxCurve(2.0f, 5.0f);
+    ps->startSize = MinMaxCurve(2.5f, 5.5f);
     ps->startRotation = MinMaxCurve(0.0f, 360.0f);
-    ps->rateOverTime = 45.0f;
-    ps->maxParticles = 300;
+    ps->rateOverTime = 55.0f;
+    ps->maxParticles = 360;
     ps->duration = 6.0f;
     ps->velocityOverLifetime = {7.0f, 0.5f, 2.0f};
     ps->colorOverLifetimeEnabled = true;
     ps->colorOverLifetimeStart = {1.0f, 1.0f, 1.0f, 0.0f};
     ps->colorOverLifetimeEnd = {1.0f, 1.0f, 1.0f, 1.0f};
     ps->sizeOverLifetimeEnabled = true;
-    ps->sizeOverLifetimeEnd = 1.8f;
+    ps->sizeOverLifetimeEnd = 1.5f;
     ps->SetMaterial(Materials().sand);
   }
   w.rain->SetActive(false);
