@@ -21,6 +21,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file");
   app.add_option("--scene", o.scene, "Start in the named scene");
+  app.add_option("--level", o.level, "With a battle scene (场景1 ... 场景6, 场景100, 场景101): play it as this level")
+      ->check(CLI::Range(1, 100000));
   app.add_option("--deeplink", o.deeplinks, "Deliver this deep link as the deep-link plug-in would");
   app.add_option("--script", o.script, "Automation requests from this file, or - for standard input");
   app.add_option("--log-level", o.logLevel, "Lowest log level written: info, warn or error")

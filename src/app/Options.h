@@ -17,6 +17,7 @@ struct Options {
   int frames = -1;  // stop after this many frames; -1 runs until quit
   std::string screenshot;
   std::string scene;
+  std::optional<int> level;  // with a battle scene: open it as this level
   std::vector<std::string> deeplinks;
   std::string script;  // a file of requests, or "-" for standard input
   std::string logLevel = "info";

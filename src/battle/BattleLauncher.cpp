@@ -4,8 +4,10 @@
 
 #include "battle/GameManager.h"
 #include "battle/WaveManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/random/Random.h"
 #include "engine/routine/Waits.h"
 #include "profile/SaveData.h"
@@ -69,6 +71,51 @@ bool BattleLauncher::Play() {
   gm->gameState = GameState::Battle;
   wave->OnStart();
   engine::Log::Info("Battle of level {} ({}) started", gm->nowLevel, LevelTypeName(GameManager::Leveltype()));
+  return true;
+}
+
+BattleLauncher::StartPlan BattleLauncher::PlanStart(const std::string& requested, std::optional<int> level) {
+  StartPlan plan;
+  if (level && *level < 1) {
+    plan.error = "a level number starts at 1";
+    return plan;
+  }
+  if (requested.empty()) {
+    if (level) {
+      plan.error = "--level needs a battle scene (--scene 场景1 ... 场景6, 场景100, 场景101)";
+      return plan;
+    }
+    plan.level = NextLevel();
+    const Choice choice = ChooseLevelScene(plan.level);
+    if (!engine::SceneManager::HasScene(choice.scene)) {
+      engine::Log::Warn("The battle scene {} is not built in; showing the render test scene", choice.scene);
+      plan.scene = "RenderTest";
+      plan.level = 0;
+      return plan;
+    }
+    plan.scene = choice.scene;
+    plan.type = choice.type;
+    return plan;
+  }
+  plan.scene = requested;
+  if (std::optional<LevelType> type = LevelTypeInScene(requested, level.value_or(NextLevel()))) {
+    plan.level = level.value_or(NextLevel());
+    plan.type = *type;
+    plan.startBattle = true;
+  } else if (level) {
+    plan.error = "--level needs a battle scene (--scene 场景1 ... 场景6, 场景100, 场景101), not " + requested;
+  }
+  return plan;
+}
+
+bool BattleLauncher::OpenStart(const StartPlan& plan) {
+  if (!engine::SceneManager::HasScene(plan.scene)) {
+    engine::Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings", plan.scene);
+    return false;
+  }
+  if (plan.level > 0) PrepareLevel(plan.level, plan.type);
+  if (!engine::Engine::Current().LoadSceneNow(plan.scene)) return false;
+  if (plan.startBattle) engine::GameObject::Create("LevelStarter")->AddComponent<LevelStarter>();
   return true;
 }
 

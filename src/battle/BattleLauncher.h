@@ -14,6 +14,24 @@ class BattleLauncher final {
     LevelType type = LevelType::plain;
   };
 
+  // What the program opens at start.
+  struct StartPlan {
+    std::string scene;
+    int level = 0;  // 0: the scene is not a battle scene
+    LevelType type = LevelType::plain;
+    bool startBattle = false;
+    std::string error;  // the request cannot be met
+  };
+
+  // No scene asked for: the next level's battle scene, drawn as the stage list draws it, loaded
+  // behind the menu (the render test scene while that scene is not built in). A battle scene:
+  // level `level` (the next level when none is given) with the type the scene gives it, and its
+  // battle starts. Any other scene opens as it is; a level without a battle scene is an error.
+  [[nodiscard]] static StartPlan PlanStart(const std::string& requested, std::optional<int> level);
+  // Sets the level and loads the scene now (the battle starts after its first frame); false when
+  // the scene does not exist.
+  static bool OpenStart(const StartPlan& plan);
+
   // Draws the scene and type of `level`: half the time one of the two ground scenes, else the
   // scene of the five-level cycle, a target level on every fifth level.
   [[nodiscard]] static Choice ChooseLevelScene(int level);

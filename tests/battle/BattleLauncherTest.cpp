@@ -3,6 +3,7 @@
 
 #include "battle/BattleLauncher.h"
 #include "battle/GameManager.h"
+#include "engine/core/SceneManager.h"
 #include "engine/random/Random.h"
 #include "BattleFixture.h"
 
@@ -65,6 +66,52 @@ TEST_F(LevelStartTest, PlayStartsTheArrivalOnceTheSceneHasStarted) {
 TEST_F(LevelStartTest, PlayWithoutAWaveManagerSaysSo) {
   EXPECT_FALSE(BattleLauncher::Play());
   EXPECT_TRUE(Logged("no wave manager"));
+}
+
+}  // namespace
+
+namespace {
+
+class StartPlanTest : public BattleTest {};
+
+TEST_F(StartPlanTest, WhatTheProgramOpens) {
+  engine::SceneManager::RegisterScene("场景3", [](engine::Scene&) {});
+  engine::SceneManager::RegisterScene("场景100", [](engine::Scene&) {});
+  const int next = BattleLauncher::NextLevel();
+  struct Case {
+    std::string scene;
+    std::optional<int> level;
+    int planLevel;
+    bool battle;
+    bool error;
+  };
+  const std::vector<Case> cases = {
+      {"场景3", 7, 7, true, false},         {"场景3", std::nullopt, next, true, false},
+      {"场景100", 10, 10, true, false},     {"RenderTest", std::nullopt, 0, false, false},
+      {"RenderTest", 4, 0, false, true},    {"场景3", 0, 0, false, true},
+      {"", 5, 0, false, true},              {"场景3", -2, 0, false, true}};
+  for (const Case& c : cases) {
+    const auto plan = BattleLauncher::PlanStart(c.scene, c.level);
+    EXPECT_EQ(!plan.error.empty(), c.error) << c.scene << " " << c.level.value_or(-99) << ": " << plan.error;
+    if (c.error) continue;
+    EXPECT_EQ(plan.scene, c.scene);
+    EXPECT_EQ(plan.level, c.planLevel) << c.scene;
+    EXPECT_EQ(plan.startBattle, c.battle) << c.scene;
+  }
+  EXPECT_EQ(BattleLauncher::PlanStart("场景100", 10).type, LevelType::ground);
+  EXPECT_EQ(BattleLauncher::PlanStart("场景3", 10).type, LevelType::target);
+}
+
+TEST_F(StartPlanTest, NoSceneAskedForOpensTheNextLevelsSceneWithoutStartingTheBattle) {
+  for (const char* name : {"场景1", "场景100", "场景101"}) engine::SceneManager::RegisterScene(name, [](engine::Scene&) {});
+  for (int i = 0; i < 20; ++i) {
+    const auto plan = BattleLauncher::PlanStart("", std::nullopt);
+    ASSERT_TRUE(plan.error.empty());
+    EXPECT_FALSE(plan.startBattle);
+    if (plan.scene == "RenderTest") continue;  // a plain level's scene not registered here
+    EXPECT_EQ(plan.level, BattleLauncher::NextLevel());
+    EXPECT_TRUE(plan.scene == "场景1" || plan.scene == "场景100" || plan.scene == "场景101") << plan.scene;
+  }
 }
 
 }  // namespace
