@@ -14,9 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "battle/CallBack.h"
 #include "battle/EventTypeEnum.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Subsystem.h"
 
 // Outcome of an event-centre operation: ok, or the error text (also written to the log).
 struct EventResult {
@@ -133,6 +137,8 @@ std::optional<D> Convert(const ArgValue& v) {
 
 }  // namespace event_detail
 
+// Header only, so that any module may broadcast without linking the battle library.
+//
 // The process-wide table of typed broadcast events. An event's listener signature is set by
 // its first listener and checked on every later add, remove and broadcast; a failing call
 // leaves the table as it was. A broadcast's arguments are converted to the listener signature
@@ -304,3 +310,76 @@ EventResult EventCenter::Broadcast(EventTypeEnum eventType, Args... args) {
   RemoveDeadListeners(eventType);
   return {};
 }
+
+namespace event_detail {
+
+inline std::string ArgValue::Describe() const {
+  switch (kind) {
+    case Kind::Signed: return fmt::format("{} {}", typeName, i);
+    case Kind::Unsigned: return fmt::format("{} {}", typeName, u);
+    case Kind::Floating: return fmt::format("{} {}", typeName, static_cast<double>(f));
+    case Kind::Bool: return fmt::format("bool {}", b);
+    case Kind::Text: return nullText ? typeName + " null" : fmt::format("{} \"{}\"", typeName, text);
+    case Kind::Other: break;
+  }
+  return typeName;
+}
+
+// Lives as long as the engine it was added to; the listeners registered under that engine
+// belong to its objects, so the table goes with it.
+class EventTableLifetime final : public engine::Subsystem {
+ public:
+  ~EventTableLifetime() override { EventCenter::Clear(); }
+};
+
+}  // namespace event_detail
+
+inline std::map<EventTypeEnum, EventCenter::Entry>& EventCenter::Table() {
+  static std::map<EventTypeEnum, Entry> table;
+  return table;
+}
+
+inline void EventCenter::TieToEngine() {
+  if (engine::Engine* e = engine::Engine::CurrentOrNull()) {
+    (void)e->GetOrAddSubsystem<event_detail::EventTableLifetime>();
+  }
+}
+
+inline void EventCenter::RemoveDeadListeners(EventTypeEnum eventType) {
+  auto& table = Table();
+  auto it = table.find(eventType);
+  if (it == table.end() || !it->second.list) return;
+  it->second.list->RemoveDead();
+  if (it->second.list->size() == 0) table.erase(it);
+}
+
+inline EventResult EventCenter::Fail(std::string message) {
+  engine::Log::Error("{}", message);
+  return {false, std::move(message)};
+}
+
+inline std::string EventCenter::Format(const char* pattern, const std::string& a, const std::string& b,
+                                       const std::string& c) {
+  // The messages use positional {0} {1} {2} placeholders; fill them literally so that braces in
+  // the values cannot be taken for placeholders.
+  std::string out;
+  const std::array<const std::string*, 3> values{&a, &b, &c};
+  for (const char* p = pattern; *p; ++p) {
+    if (p[0] == '{' && p[1] >= '0' && p[1] <= '2' && p[2] == '}') {
+      out += *values[p[1] - '0'];
+      p += 2;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+inline bool EventCenter::HasEntry(EventTypeEnum eventType) { return Table().count(eventType) != 0; }
+
+inline size_t EventCenter::ListenerCount(EventTypeEnum eventType) {
+  auto it = Table().find(eventType);
+  return it == Table().end() || !it->second.list ? 0 : it->second.list->LiveCount();
+}
+
+inline void EventCenter::Clear() { Table().clear(); }
