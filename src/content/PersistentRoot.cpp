@@ -2,8 +2,11 @@
 
 #include <exception>
 
+#include "battle/FramesNumber.h"
+#include "battle/GameManager.h"
 #include "battle/GameObjectPool.h"
 #include "content/AudioPrefabs.h"
+#include "content/CombatTextPrefabs.h"
 #include "data/DataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -33,8 +36,12 @@ std::vector<PersistentRoot::Part> PersistentRoot::Parts() {
       // of every battle live under its "BulletPool" child.
       {"battle controller",
        [] {
+         RegisterCombatTextPrefabs();
+         // The frame-rate monitor samples for the whole run; the controller gives it its callbacks.
+         MakeRootObject("FramesNumber")->AddComponent<FramesNumber>();
          GameObject* gm = MakeRootObject("GameManager");
          GameObject::Create("BulletPool", gm->transform());
+         gm->AddComponent<GameManager>();
        }},
       {"data manager", [] { MakeRootObject("DataManager")->AddComponent<DataManager>(); }},
       // The profile is read on first use; the save manager saves it on focus changes and at quit.
