@@ -41,6 +41,8 @@ Biome AutumnForestBiome() {
       BroadleafKind("Birch", 80, Z::Surround, 11.0f, {0.94f, 0.74f, 0.18f, 1.0f}),
       BroadleafKind("Maple", 50, Z::Basin, 8.5f, {0.88f, 0.5f, 0.12f, 1.0f}),
       ConiferKind("Spruce", 50, Z::Backdrop, 12.0f, {0.14f, 0.3f, 0.18f, 1.0f}, 0.0f),
+      BroadleafKind("Maple", 140, Z::Backdrop, 11.0f, {0.86f, 0.36f, 0.1f, 1.0f}),
+      BroadleafKind("Birch", 90, Z::Backdrop, 11.0f, {0.93f, 0.7f, 0.16f, 1.0f}),
       BushKind(70, Z::Surround, 1.5f, {0.7f, 0.3f, 0.1f, 1.0f}),
       BushKind(40, Z::Basin, 1.2f, {0.62f, 0.42f, 0.14f, 1.0f}),
       RockKind(40, Z::Surround, 1.3f, {0.5f, 0.48f, 0.45f, 1.0f}),

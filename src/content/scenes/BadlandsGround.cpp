@@ -55,7 +55,7 @@ Biome BadlandsGroundBiome() {
       BushKind(14, Z::Basin, 0.9f, {0.52f, 0.48f, 0.3f, 1.0f}),
       RockKind(50, Z::Surround, 1.8f, {0.5f, 0.32f, 0.26f, 1.0f}),
       RockKind(22, Z::Basin, 1.0f, {0.56f, 0.36f, 0.28f, 1.0f}),
-      TuftKind(120, Z::Basin, 0.5f, {0.66f, 0.56f, 0.34f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}),
+      TuftKind(160, Z::Basin, 0.5f, {0.66f, 0.56f, 0.34f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}),
   };
   b.extras = [](SceneBuild& s) {
     for (int i = 0; i < 9; ++i) {

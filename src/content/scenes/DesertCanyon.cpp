@@ -23,8 +23,8 @@ Biome DesertCanyonBiome() {
     const float f = (h - k * step) / step;
     return k * step + step * std::pow(f, 4.0f);
   };
-  b.basinColor = {0.83f, 0.6f, 0.38f, 1.0f};
-  b.lowColor = {0.82f, 0.58f, 0.36f, 1.0f};
+  b.basinColor = {0.76f, 0.52f, 0.32f, 1.0f};
+  b.lowColor = {0.78f, 0.52f, 0.32f, 1.0f};
   b.highColor = {0.74f, 0.4f, 0.25f, 1.0f};
   b.slopeColor = {0.7f, 0.36f, 0.22f, 1.0f};
   b.cliffColor = {0.62f, 0.3f, 0.19f, 1.0f};
@@ -45,7 +45,9 @@ Biome DesertCanyonBiome() {
   cactus.name = "Cactus";
   cactus.zone = Z::Basin;
   cactus.count = 90;
-  cactus.make = [](uint32_t seed) { return Vegetation::Cactus(4.5f, seed); };
+  cactus.minScale = 1.0f;
+  cactus.maxScale = 1.6f;
+  cactus.make = [](uint32_t seed) { return Vegetation::Cactus(6.0f, seed); };
   cactus.colliderRadius = 0.45f;
   cactus.colliderHeight = 4.5f;
   cactus.navObstacle = true;

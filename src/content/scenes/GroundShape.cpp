@@ -61,7 +61,7 @@ BattleLayout BattleLayout::Ground() {
   l.terrainMin = {-400.0f, -600.0f};
   l.terrainMax = {800.0f, 600.0f};
   l.tileSize = 400.0f;
-  l.tileCells = 48;
+  l.tileCells = 64;
   l.navMin = {-24.0f, -84.0f};
   l.navMax = {160.0f, 84.0f};
   l.basinMin = {-30.0f, -90.0f};

@@ -28,6 +28,7 @@ Biome MeadowBiome() {
       BroadleafKind("Oak", 150, Z::Surround, 9.0f, {0.24f, 0.47f, 0.18f, 1.0f}),
       BroadleafKind("Oak", 50, Z::Basin, 8.0f, {0.3f, 0.52f, 0.2f, 1.0f}),
       ConiferKind("Pine", 60, Z::Backdrop, 11.0f, {0.16f, 0.36f, 0.2f, 1.0f}, 0.0f),
+      BroadleafKind("Oak", 160, Z::Backdrop, 10.0f, {0.22f, 0.44f, 0.17f, 1.0f}),
       BushKind(90, Z::Surround, 1.6f, {0.28f, 0.5f, 0.2f, 1.0f}),
       BushKind(70, Z::Basin, 1.4f, {0.32f, 0.55f, 0.22f, 1.0f}),
       RockKind(50, Z::Surround, 1.4f, {0.55f, 0.54f, 0.5f, 1.0f}),

@@ -40,10 +40,10 @@ Biome PineTundraBiome() {
   b.lightColors = {{0.9f, 0.92f, 0.95f, 1.0f}, {0.96f, 0.9f, 0.82f, 1.0f}};
   b.plants = {
       ConiferKind("Pine", 160, Z::Surround, 13.0f, {0.1f, 0.22f, 0.16f, 1.0f}, 0.0f),
-      ConiferKind("Pine", 20, Z::Basin, 11.0f, {0.11f, 0.24f, 0.17f, 1.0f}, 0.0f),
-      ConiferKind("Pine", 70, Z::Backdrop, 14.0f, {0.09f, 0.2f, 0.15f, 1.0f}, 0.25f),
+      ConiferKind("Pine", 34, Z::Basin, 11.0f, {0.11f, 0.24f, 0.17f, 1.0f}, 0.0f),
+      ConiferKind("Pine", 230, Z::Backdrop, 14.0f, {0.09f, 0.2f, 0.15f, 1.0f}, 0.25f),
       RockKind(90, Z::Surround, 1.8f, {0.5f, 0.5f, 0.5f, 1.0f}),
-      RockKind(45, Z::Basin, 1.3f, {0.54f, 0.53f, 0.52f, 1.0f}),
+      RockKind(45, Z::Basin, 1.6f, {0.54f, 0.53f, 0.52f, 1.0f}),
       BushKind(60, Z::Basin, 0.9f, {0.36f, 0.4f, 0.26f, 1.0f}),
       TuftKind(120, Z::Basin, 0.5f, {0.56f, 0.56f, 0.36f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}),
   };

@@ -248,7 +248,8 @@ MeshData PlaneBody() {
   m.Append(MeshKit::Box({13.5f, 0.22f, 1.9f}, hull), Matrix4x4::Translate({0.0f, 1.05f, 0.9f}));
   for (float side : {-1.0f, 1.0f}) {
     m.Append(MeshKit::Box({1.6f, 0.24f, 1.92f}, trim), Matrix4x4::Translate({side * 6.2f, 1.05f, 0.9f}));
-    const Vector3 foot(side * 0.85f, -0.7f, 0.9f), top(side * 3.4f, 1.0f, 0.9f);
+    // The struts meet the wing inboard, clear of the rider at the right-hand door.
+    const Vector3 foot(side * 0.85f, -0.7f, 0.9f), top(side * 2.5f, 1.0f, 0.9f);
     const Vector3 mid = (foot + top) * 0.5f;
     const float len = (top - foot).magnitude();
     const float roll = std::atan2(top.x - foot.x, top.y - foot.y) * engine::Mathf::Rad2Deg;

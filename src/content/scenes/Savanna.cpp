@@ -52,6 +52,9 @@ Biome SavannaBiome() {
   PlantKind acaciaIn = acacia;
   acaciaIn.zone = Z::Basin;
   acaciaIn.count = 40;
+  PlantKind acaciaFar = acacia;
+  acaciaFar.zone = Z::Backdrop;
+  acaciaFar.count = 90;
   PlantKind mound;
   mound.name = "Mound";
   mound.zone = Z::Basin;
@@ -65,6 +68,7 @@ Biome SavannaBiome() {
   b.plants = {
       acacia,
       acaciaIn,
+      acaciaFar,
       mound,
       BushKind(60, Z::Surround, 1.4f, {0.5f, 0.52f, 0.24f, 1.0f}),
       BushKind(30, Z::Basin, 1.1f, {0.52f, 0.54f, 0.26f, 1.0f}),

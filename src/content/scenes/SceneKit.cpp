@@ -149,8 +149,14 @@ std::vector<Placement> PlantPlacements(const Biome& b, const GroundShape& g) {
       }
       if (!inGrove) switch (kind.zone) {
         case PlantKind::Zone::Basin:
-          x = rnd.Range(boxMin.x, boxMax.x);
-          z = rnd.Range(boxMin.z, boxMax.z);
+          if (kind.colliderRadius > 0.0f) {
+            x = rnd.Range(boxMin.x, boxMax.x);
+            z = rnd.Range(boxMin.z, boxMax.z);
+          } else {
+            // Grass and flowers also grow between the player and the spawn area.
+            x = rnd.Range(l.basinMin.x, l.basinMax.x);
+            z = rnd.Range(l.basinMin.y, l.basinMax.y);
+          }
           break;
         case PlantKind::Zone::Surround: {
           x = rnd.Range(l.terrainMin.x + 10.0f, l.terrainMax.x - 10.0f);
@@ -159,7 +165,7 @@ std::vector<Placement> PlantPlacements(const Biome& b, const GroundShape& g) {
           // Denser near the hunting ground, where the player looks.
           const float dx = std::max({l.basinMin.x - x, 0.0f, x - l.basinMax.x});
           const float dz = std::max({l.basinMin.y - z, 0.0f, z - l.basinMax.y});
-          if (rnd.Next() > 1.0f - std::min(0.85f, std::sqrt(dx * dx + dz * dz) / 260.0f)) continue;
+          if (rnd.Next() > std::max(0.06f, 1.0f - std::sqrt(dx * dx + dz * dz) / 160.0f)) continue;
           break;
         }
         case PlantKind::Zone::Backdrop:

@@ -30,9 +30,9 @@ Biome SnowfieldBiome() {
   b.sunEuler = {30.0f, -40.0f, 0.0f};
   b.lightColors = {{0.95f, 0.96f, 1.0f, 1.0f}, {1.0f, 0.93f, 0.86f, 1.0f}};
   b.plants = {
-      ConiferKind("Spruce", 230, Z::Surround, 10.0f, {0.12f, 0.28f, 0.2f, 1.0f}, 0.75f),
-      ConiferKind("Spruce", 45, Z::Basin, 8.0f, {0.14f, 0.3f, 0.22f, 1.0f}, 0.8f),
-      ConiferKind("Spruce", 80, Z::Backdrop, 12.0f, {0.1f, 0.24f, 0.18f, 1.0f}, 0.7f),
+      ConiferKind("Spruce", 230, Z::Surround, 13.0f, {0.12f, 0.28f, 0.2f, 1.0f}, 0.75f),
+      ConiferKind("Spruce", 45, Z::Basin, 11.0f, {0.14f, 0.3f, 0.22f, 1.0f}, 0.8f),
+      ConiferKind("Spruce", 220, Z::Backdrop, 12.0f, {0.1f, 0.24f, 0.18f, 1.0f}, 0.7f),
       RockKind(45, Z::Surround, 1.6f, {0.3f, 0.31f, 0.35f, 1.0f}),
       RockKind(20, Z::Basin, 1.0f, {0.33f, 0.34f, 0.38f, 1.0f}),
       BushKind(40, Z::Basin, 1.0f, {0.85f, 0.88f, 0.94f, 1.0f}),

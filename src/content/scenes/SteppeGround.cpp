@@ -27,11 +27,12 @@ Biome SteppeGroundBiome() {
   b.lightColors = {{1.0f, 0.95f, 0.84f, 1.0f}, {1.0f, 0.88f, 0.72f, 1.0f}};
   b.plants = {
       BroadleafKind("Oak", 60, Z::Surround, 8.0f, {0.3f, 0.48f, 0.2f, 1.0f}),
+      BroadleafKind("Oak", 70, Z::Backdrop, 9.0f, {0.28f, 0.46f, 0.2f, 1.0f}),
       BushKind(50, Z::Surround, 1.4f, {0.36f, 0.5f, 0.22f, 1.0f}),
       BushKind(14, Z::Basin, 1.0f, {0.4f, 0.54f, 0.24f, 1.0f}),
       RockKind(30, Z::Surround, 1.5f, {0.56f, 0.55f, 0.5f, 1.0f}),
       RockKind(8, Z::Basin, 0.8f, {0.58f, 0.56f, 0.52f, 1.0f}),
-      TuftKind(260, Z::Basin, 0.8f, {0.6f, 0.66f, 0.3f, 1.0f}, {0.95f, 0.88f, 0.3f, 1.0f}),
+      TuftKind(240, Z::Basin, 0.8f, {0.6f, 0.66f, 0.3f, 1.0f}, {0.95f, 0.88f, 0.3f, 1.0f}),
   };
   return b;
 }

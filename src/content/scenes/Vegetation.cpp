@@ -135,7 +135,7 @@ MeshData Vegetation::Tuft(float height, const Color& grass, const Color& flowers
   MeshData m = MeshKit::GrassTuft(height, 6, seed, grass);
   if (flowers.a > 0.0f) {
     Scatter j(seed + 3u);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
       const Vector3 p(j.Range(-0.2f, 0.2f), height * j.Range(0.8f, 1.05f), j.Range(-0.2f, 0.2f));
       m.Append(MeshKit::Icosphere(0.09f, 0, Shade(flowers, j.Range(0.9f, 1.1f))), At(p));
     }
