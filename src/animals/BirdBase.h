@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/routine/Routine.h"
 
 namespace engine {
 class Animator;
@@ -113,8 +115,8 @@ class BirdBase final : public engine::MonoBehaviour,
   int _currentHp = 0;
   float _currentflyspeed = 0.0f;
   engine::Handle<engine::Material> _normalmat;
-  engine::Handle<engine::Material> _nightvisionmat;
-  engine::Handle<engine::GameObject> _body;
+  mutable engine::Handle<engine::Material> _nightvisionmat;
+  mutable engine::Handle<engine::GameObject> _body;
   std::vector<engine::Vector3> ToMovePoints;
   std::vector<engine::Vector3> beforeVector;
   int mpf = kDefaultPointsPerUnit;
@@ -130,4 +132,7 @@ class BirdBase final : public engine::MonoBehaviour,
   void Trigger(const char* name);
   void Play(engine::AudioClip* clip);
   void Death();
+  engine::Routine FallThenLie(float groundHeight, float seconds);
+
+  mutable std::shared_ptr<engine::Material> nightMaterial_;
 };

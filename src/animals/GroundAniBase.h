@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,8 +141,9 @@ class GroundAniBase final : public engine::MonoBehaviour,
   float angleMovein = 40.0f;
   // Set on the template: the model's renderer material.
   engine::Handle<engine::Material> _normalmat;
-  engine::Handle<engine::Material> _nightvisionmat;
-  engine::Handle<engine::GameObject> _body;
+  // Made or found on first use.
+  mutable engine::Handle<engine::Material> _nightvisionmat;
+  mutable engine::Handle<engine::GameObject> _body;
   std::vector<std::string> Triggers;
   std::string nowtrigger;
   bool inAttackAni = false;
@@ -183,4 +185,5 @@ class GroundAniBase final : public engine::MonoBehaviour,
 
   AnimalState state_ = AnimalState::still;
   bool reachReported_ = true;
+  mutable std::shared_ptr<engine::Material> nightMaterial_;
 };

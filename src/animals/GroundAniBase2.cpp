@@ -87,7 +87,11 @@ void GroundAniBase2::SetData(const MyEnemyData& enemyData, engine::Transform* Ra
 }
 
 void GroundAniBase2::Trigger(const char* name) {
-  if (engine::Animator* a = anm.Get()) a->SetTrigger(name);
+  engine::Animator* a = anm.Get();
+  if (a == nullptr) return;
+  // A movement trigger the current state could not take must not fire later, out of turn.
+  for (const char* t : {"idel", "walk", "run"}) a->ResetTrigger(t);
+  a->SetTrigger(name);
 }
 
 void GroundAniBase2::SetDestination(const Vector3& target) {

@@ -6,6 +6,7 @@
 #include "battle/GameManager.h"
 #include "battle/GameObjectPool.h"
 #include "content/AudioPrefabs.h"
+#include "content/animals/Animals.h"
 #include "content/CombatTextPrefabs.h"
 #include "data/DataManager.h"
 #include "engine/core/Engine.h"
@@ -44,6 +45,12 @@ std::vector<PersistentRoot::Part> PersistentRoot::Parts() {
          gm->AddComponent<GameManager>();
        }},
       {"data manager", [] { MakeRootObject("DataManager")->AddComponent<DataManager>(); }},
+      // The animal templates the spawner loads by path, and their contact sheet scene.
+      {"animal templates",
+       [] {
+         content::animals::RegisterAnimalPrefabs();
+         content::animals::RegisterAnimalSheetScene();
+       }},
       // The profile is read on first use; the save manager saves it on focus changes and at quit.
       {"save manager", [] { MakeRootObject("SaveManager")->AddComponent<SaveManager>(); }},
       // The ads and tracking framework starts its tracking and ad manager when it is created, so

@@ -1,0 +1,128 @@
+// The contact sheet: every animal of the table in three rows on a lawn (small animals in front,
+// the big ones behind, birds gliding above), for looking at the models.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "animals/BirdBase.h"
+#include "animals/GroundAniBase.h"
+#include "animals/GroundAniBase2.h"
+#include "animals/GroundAniBirdBase.h"
+#include "content/animals/AnimalPoseDriver.h"
+#include "content/animals/Animals.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshKit.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace content::animals {
+namespace {
+
+// The models only: the sheet has no battle for the controllers to play.
+void StripControllers(GameObject* go) {
+  const std::vector<engine::Component*> controllers = {
+      go->GetComponent<GroundAniBase2>(), go->GetComponent<GroundAniBirdBase>(), go->GetComponent<GroundAniBase>(),
+      go->GetComponent<BirdBase>(), go->GetComponent<engine::NavMeshAgent>()};
+  for (engine::Component* c : controllers) {
+    if (c != nullptr) engine::Object::DestroyImmediate(c);
+  }
+}
+
+// row < 0: every row, the whole sheet; else that row alone, seen from close by.
+void BuildSheet(int only) {
+  using engine::RenderSettings;
+  RenderSettings::fog = true;
+  RenderSettings::fogMode = engine::FogMode::Linear;
+  RenderSettings::fogColor = {0.78f, 0.84f, 0.9f, 1.0f};
+  RenderSettings::fogStartDistance = 60.0f;
+  RenderSettings::fogEndDistance = 260.0f;
+  RenderSettings::skyTopColor = {0.3f, 0.5f, 0.82f, 1.0f};
+  RenderSettings::skyHorizonColor = {0.78f, 0.84f, 0.9f, 1.0f};
+  RenderSettings::ambientSkyColor = {0.55f, 0.6f, 0.7f, 1.0f};
+  RenderSettings::ambientEquatorColor = {0.46f, 0.47f, 0.44f, 1.0f};
+  RenderSettings::ambientGroundColor = {0.28f, 0.26f, 0.2f, 1.0f};
+
+  GameObject* root = GameObject::Create("AnimalSheet");
+  auto ground = engine::MeshKit::Plane(120, 80, 12, 8, {0.42f, 0.58f, 0.28f, 1.0f}).ToMesh("SheetGround");
+  GameObject* lawn = GameObject::Create("Ground", root->transform());
+  lawn->AddComponent<engine::MeshFilter>()->SetSharedMesh(ground);
+  lawn->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(AnimalMaterial());
+
+  GameObject* sunObj = GameObject::Create("Sun", root->transform());
+  sunObj->transform()->SetRotation(Quaternion::Euler(48, -35, 0));
+  auto* sun = sunObj->AddComponent<engine::Light>();
+  sun->type = engine::LightType::Directional;
+  sun->color = {1.0f, 0.95f, 0.85f, 1.0f};
+  sun->intensity = 1.05f;
+
+  GameObject* camObj = GameObject::Create("SceneCamera", root->transform());
+  const Vector3 camAt[] = {{0, 5.6f, -14.0f}, {0, 2.6f, -12.0f}, {0, 4.5f, -11.0f}, {0, 8.5f, -8.5f}};
+  const float camPitch[] = {15, 8, 12, 24};
+  camObj->transform()->SetPosition(camAt[only + 1]);
+  camObj->transform()->SetRotation(Quaternion::Euler(camPitch[only + 1], 0, 0));
+  auto* cam = camObj->AddComponent<engine::Camera>();
+  cam->fieldOfView = only < 0 ? 56.0f : 50.0f;
+  cam->farClipPlane = 400.0f;
+
+  // Rows by size, each centred; x spacing follows the animals' lengths.
+  const std::vector<std::vector<const char*>> rows = {
+      {"Rabbit", "Fox", "Goat", "Wolf", "Antelope", "Deer", "Boar", "Leopard"},
+      {"Bear", "Lion", "Tiger", "Bison", "Moose", "Rhino", "Elephant"},
+      {"Duck", "Pheasant", "Goose", "Falcon", "Eagle", "Vulture"}};
+  const float rowZ[] = {-4.5f, 3.0f, -2.0f};
+  const float rowGap[] = {2.3f, 3.9f, 2.9f};
+  int index = 0;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (only >= 0 && static_cast<size_t>(only) != r) continue;
+    const float width = rowGap[r] * static_cast<float>(rows[r].size() - 1);
+    for (size_t i = 0; i < rows[r].size(); ++i) {
+      const Species* species = nullptr;
+      for (const Species& s : AllSpecies()) {
+        if (std::string(s.name) == rows[r][i]) species = &s;
+      }
+      if (species == nullptr) continue;
+      GameObject* tpl = engine::Resources::LoadPrefab(TemplatePath(*species));
+      if (tpl == nullptr) continue;
+      GameObject* animal = engine::Object::Instantiate(tpl);
+      StripControllers(animal);
+      animal->transform()->SetParent(root->transform(), false);
+      const float x = -width * 0.5f + rowGap[r] * static_cast<float>(i);
+      const float y = species->bird ? 4.3f + 0.5f * static_cast<float>(i % 2) : 0.0f;
+      animal->transform()->SetPosition(Vector3(x, y, rowZ[r]));
+      // Three-quarter view, facing the camera's left.
+      animal->transform()->SetRotation(Quaternion::Euler(0, species->bird ? 200.0f : 225.0f, 0));
+      if (auto* a = animal->GetComponent<engine::Animator>()) {
+        // A mix of poses, so walking legs and standing ones both show.
+        a->Play(species->bird ? "glide" : (index % 3 == 1 ? "walk" : "idel"), 0, 0.1f * static_cast<float>(index % 5));
+      }
+      ++index;
+    }
+  }
+}
+
+}  // namespace
+
+void RegisterAnimalSheetScene() {
+  engine::SceneManager::RegisterScene(kSheetScene, [](engine::Scene&) { BuildSheet(-1); });
+  // One row each, closer: small, large and flying animals.
+  for (int row = 0; row < 3; ++row) {
+    engine::SceneManager::RegisterScene(std::string(kSheetScene) + std::to_string(row + 1),
+                                        [row](engine::Scene&) { BuildSheet(row); });
+  }
+}
+
+}  // namespace content::animals
