@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "sdk/MaxSdk.h"
 
@@ -78,9 +79,10 @@ void MaxAdScreen::Update() {
 
 void MaxAdScreen::Refresh() {
   Wire();
-  SetActive(banner, MaxSdk::IsBannerShowing());
-  SetActive(mrec, MaxSdk::IsMRecShowing());
   const MaxSdk::ShowingAd& ad = MaxSdk::showingAd();
+  // A full-screen ad covers the banner and the rectangle, as it would on a phone.
+  SetActive(banner, MaxSdk::IsBannerShowing() && !ad.active);
+  SetActive(mrec, MaxSdk::IsMRecShowing() && !ad.active);
   SetActive(fullscreen, ad.active);
   if (!ad.active) {
     adUnitId.clear();
@@ -117,7 +119,10 @@ void MaxAdScreen::Refresh() {
       t->SetText("Watch to the end to earn your reward. Closing now gives nothing.");
     }
   }
-  if (auto* p = progress.Get()) p->SetFillAmount(ad.duration > 0 ? ad.elapsed / ad.duration : 1.0f);
+  if (auto* p = progress.Get()) {
+    const float done = ad.duration > 0 ? std::clamp(ad.elapsed / ad.duration, 0.0f, 1.0f) : 1.0f;
+    if (auto* rt = p->gameObject()->GetComponent<engine::RectTransform>()) rt->SetAnchorMax(engine::Vector2(done, 1));
+  }
   // The card breathes and its emblem turns, so the ad reads as a moving video.
   const float phase = ad.elapsed * 2.0f;
   if (engine::GameObject* c = card.Get()) {

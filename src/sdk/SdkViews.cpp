@@ -222,13 +222,9 @@ GameObject* BuildMaxAdsCanvas() {
   GameObject* track = Centered("Track", card, Vector2(0, -240), Vector2(820, 26));
   Panel(track, Color(0, 0, 0, 0.35f), Color(0, 0, 0, 0.35f), 12, false);
   GameObject* progress = Rect("Progress", track, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(0, 0));
-  auto* bar = progress->AddComponent<engine::Image>();
-  bar->SetSprite(engine::UiArt::RoundedRect(48, 24, 12, Color::white()));
-  bar->color = kGold;
-  bar->type = engine::Image::Type::Filled;
-  bar->fillMethod = engine::Image::FillMethod::Horizontal;
-  bar->raycastTarget = false;
-  bar->SetFillAmount(0);
+  // The bar grows by its right anchor, so its rounded ends keep their shape.
+  Panel(progress, kGold, Color(1.0f, 0.66f, 0.16f, 1), 12, false);
+  progress->GetComponent<engine::RectTransform>()->SetAnchorMax(Vector2(0, 1));
   AdBadge(card, Vector2(0, 1), Vector2(60, -40));
   Label(Rect("Countdown", full, Vector2(1, 1), Vector2(1, 1), Vector2(-330, -70), Vector2(420, 70)), "", 36,
         Color::white(), engine::TextAnchor::MiddleRight);

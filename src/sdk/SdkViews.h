@@ -11,8 +11,9 @@ inline constexpr const char* kTipsCanvasResource = "TipsCanvas";
 inline constexpr const char* kDebugViewResource = "ZDebugViewCanvas";
 
 // Drawing order of the framework's canvases above the game's interface.
+// The developer menu lies under the ads, so a full-screen ad covers it as it covers the game.
+inline constexpr int kDebugViewOrder = 750;
 inline constexpr int kAdCanvasOrder = 800;
-inline constexpr int kDebugViewOrder = 850;
 inline constexpr int kTipsCanvasOrder = 900;
 
 // Registers the tips canvas and the developer menu view (once).

@@ -1,6 +1,8 @@
 #include "sdk/ZAdMgr.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/platform/Json.h"
+#include "sdk/MaxSdk.h"
 #include "services/ConfigManager.h"
 #include "sdk/ZDebug.h"
 #include "sdk/ZError.h"
@@ -18,15 +20,13 @@ void RunAndClear(ZAdMgr::Action& slot) {
   if (cb) cb();
 }
 
-bool UseStubAds() {
+// The configuration's "max" section as read (an empty object when there is none).
+const nlohmann::json& MaxSection() {
+  static const nlohmann::json empty = nlohmann::json::object();
   const nlohmann::json& root = ConfigManager::Instance().JsonNode;
-  if (!root.is_object()) return false;
-  auto libs = root.find("libs");
-  if (libs == root.end() || !libs->is_object()) return false;
-  auto max = libs->find("max");
-  if (max == libs->end() || !max->is_object()) return false;
-  auto flag = max->find("use_stub_ads");
-  return flag != max->end() && flag->is_boolean() && flag->get<bool>();
+  const nlohmann::json* libs = root.is_object() ? engine::Json::Find(root, "libs") : nullptr;
+  const nlohmann::json* max = libs && libs->is_object() ? engine::Json::Find(*libs, "max") : nullptr;
+  return max && max->is_object() ? *max : empty;
 }
 }  // namespace
 
@@ -42,10 +42,13 @@ void ZAdMgr::Init(ZSDKBehaviour* behaviour, const std::string& userID) {
                                              },
                                              "ad_debug"}});
   std::unique_ptr<ZAdImpl> impl;
-  if (UseStubAds()) {
+  const nlohmann::json& section = MaxSection();
+  if (engine::Json::GetBool(section, "use_stub_ads", false)) {
     ZDebug::Log("ZAdMgr: the configuration asks for simulated ads without a network");
     impl = std::make_unique<ZStubAdImpl>(behaviour, userID);
   } else {
+    // How the simulated network behaves comes from the same section.
+    MaxSdk::SetSimulation(MaxSdk::SimulationFromJson(section));
     impl = std::make_unique<ZMaxAdImpl>(behaviour, ConfigManager::Instance().max, userID);
   }
   SetImpl(std::move(impl));

@@ -73,12 +73,15 @@ void ZDebugView::Rebuild() {
 
 void ZDebugView::Press(size_t index) {
   if (index >= ZDebug::MenuList.size() || index >= rows.size()) return;
+  const bool action = ZDebug::MenuList[index].Type == ZDebug::DebugMenuType::Button;
   const std::string label = ZDebug::Press(ZDebug::MenuList[index]);
   if (engine::GameObject* row = rows[index].Get()) {
     if (engine::Transform* t = row->transform()->Find("Text")) {
       if (auto* text = t->gameObject()->GetComponent<engine::Text>()) text->SetText(label);
     }
   }
+  // An action (an ad, a debugger) wants the screen; a switch stays in view to show its value.
+  if (action) SetOpen(false);
 }
 
 }  // namespace Zelk

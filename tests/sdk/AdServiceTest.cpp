@@ -67,6 +67,9 @@ TEST_F(AdServiceTest, StartsWithTheUserIdAndLoadsBothFullScreenUnits) {
   ASSERT_EQ(SDK::Instance(), sdk);
   EXPECT_TRUE(sdk->ADMgr()->IsInit);
   EXPECT_TRUE(MaxSdk::IsInitialized());
+  // The network behaves as the configuration says.
+  EXPECT_EQ(MaxSdk::simulation().rewardedSeconds, 5.0f);
+  EXPECT_EQ(MaxSdk::simulation().loadSeconds, 0.5f);
   // The user id came from the attribution layer at once: no wait for the 10 s fallback.
   EXPECT_FALSE(Logged("WaitUntil running.... False"));
 }
@@ -337,4 +340,23 @@ TEST_F(AdServiceTest, NewTipReplacesTheOldOneAndRestartsItsTimer) {
   Advance(0.6);
   EXPECT_FALSE(tips->isShow);
   EXPECT_EQ(tips->cgTips.Get()->alpha, 0.0f);
+}
+
+TEST(MaxSimulationTest, SettingsOutsideTheirRangeOrOfTheWrongKindKeepTheDefault) {
+  const MaxSdk::Simulation defaults;
+  struct Case {
+    const char* json;
+    float fillRate;
+    float rewardedSeconds;
+  };
+  for (const Case& c : {Case{R"({"sim_fill_rate": 0.25, "sim_rewarded_seconds": 30})", 0.25f, 30.0f},
+                        Case{R"({"sim_fill_rate": 1.5, "sim_rewarded_seconds": -1})", defaults.fillRate,
+                             defaults.rewardedSeconds},
+                        Case{R"({"sim_fill_rate": "all", "sim_rewarded_seconds": null})", defaults.fillRate,
+                             defaults.rewardedSeconds},
+                        Case{R"([1, 2])", defaults.fillRate, defaults.rewardedSeconds}}) {
+    const MaxSdk::Simulation sim = MaxSdk::SimulationFromJson(nlohmann::json::parse(c.json));
+    EXPECT_EQ(sim.fillRate, c.fillRate) << c.json;
+    EXPECT_EQ(sim.rewardedSeconds, c.rewardedSeconds) << c.json;
+  }
 }
