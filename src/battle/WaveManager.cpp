@@ -71,11 +71,15 @@ void WaveManager::OnDestroy() {
 
 void WaveManager::OnEnable() {
   if (engine::Camera* cam = SceneCameraOrNull()) camcullmask = cam->cullingMask;
-  // The per-frame step runs after rendering; routines end when the object is deactivated.
-  StartCoroutine(EndOfFrameLoop());
+  // The per-frame step runs after rendering. A routine outlives a mere disable, so the one of an
+  // earlier enable is stopped first: two would fly the player at double speed.
+  StopCoroutine(frameLoop_);
+  frameLoop_ = StartCoroutine(EndOfFrameLoop());
 }
 
 void WaveManager::OnDisable() {
+  StopCoroutine(frameLoop_);
+  frameLoop_ = {};
   if (engine::Camera* cam = SceneCameraOrNull()) cam->cullingMask = camcullmask;
 }
 

@@ -6,6 +6,7 @@
 #include "battle/PropType.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/routine/Coroutine.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -124,6 +125,7 @@ class WaveManager final : public engine::MonoBehaviour {
   static void SetEffect(const engine::Handle<engine::ParticleSystem>& effect, bool on);
 
   static inline engine::Handle<WaveManager> instance_;
+  engine::Coroutine frameLoop_;
   bool arrivalStarted_ = false;
   bool arrivalOver_ = false;
 };

@@ -306,6 +306,16 @@ TEST_F(WaveManagerTest, PlainLevelFliesAlongThePathAndEndsBeforeItsEnd) {
   EXPECT_FLOAT_EQ(player->transform()->position().z, stopped);
 }
 
+TEST_F(WaveManagerTest, DisablingAndEnablingKeepsOneFlightStep) {
+  WaveManager* w = Load(LevelType::plain, 6);
+  PlayThroughArrival(w);
+  w->SetEnabled(false);
+  w->SetEnabled(true);
+  const float z0 = w->Player->transform()->position().z;
+  Advance(1.0);
+  EXPECT_NEAR(w->Player->transform()->position().z - z0, 10.0f, 0.3f);
+}
+
 TEST_F(WaveManagerTest, APlayerWithinAHundredOfThePathEndStopsAtTheFirstStep) {
   WaveManager* w = Load(LevelType::plain, 6, 100);
   EXPECT_EQ(w->gamestate, 1);
