@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "analytics/LogServerManager.h"
 #include "battle/FramesNumber.h"
 #include "battle/GameManager.h"
 #include "battle/GameObjectPool.h"
@@ -61,6 +62,9 @@ std::vector<PersistentRoot::Part> PersistentRoot::Parts() {
          MakeRootObject("SDK")->AddComponent<Zelk::SDK>();
          MakeRootObject("DeepLink")->AddComponent<Zelk::DeepLink>();
        }},
+      // The event log client after the framework it hands its named events to; its start posts
+      // the launch event.
+      {"event log client", [] { MakeRootObject("LogServerManager")->AddComponent<LogServerManager>(); }},
       {"object pool", [] { MakeRootObject("GameObjectPool")->AddComponent<GameObjectPool>(); }},
       {"audio",
        [] {

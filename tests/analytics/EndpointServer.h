@@ -29,6 +29,8 @@ class EndpointServer {
   EndpointServer() {
     server_.set_tcp_nodelay(true);
     server_.set_keep_alive_timeout(1);
+    // One request per connection, so stopping never waits for an idle kept-alive one.
+    server_.set_keep_alive_max_count(1);
     server_.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
       std::unique_lock lock(mutex_);
       ++arrived_;
