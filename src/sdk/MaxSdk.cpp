@@ -165,7 +165,8 @@ void ShowFullscreen(bool rewarded, const std::string& unit, const std::string& p
   EnsureScreen();
   Pause(true);
   RefreshScreen();
-  engine::Log::Info("MaxSdk: showing {} {} at placement '{}'", format, unit, placement);
+  engine::Log::Info("MaxSdk: showing {} {} at placement '{}', revenue {} USD", format, unit, placement,
+                    engine::FormatNumber(info.Revenue));
   if (rewarded) {
     MaxSdkCallbacks::Rewarded::OnAdDisplayedEvent.Invoke(unit, info);
     MaxSdkCallbacks::Rewarded::OnAdRevenuePaidEvent.Invoke(unit, info);

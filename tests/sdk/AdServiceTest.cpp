@@ -360,3 +360,13 @@ TEST(MaxSimulationTest, SettingsOutsideTheirRangeOrOfTheWrongKindKeepTheDefault)
     EXPECT_EQ(sim.rewardedSeconds, c.rewardedSeconds) << c.json;
   }
 }
+
+TEST_F(AdServiceTest, SettingChoosesTheSimulationWithoutANetwork) {
+  UseConfig(ConfigText(R"(, "use_stub_ads": true)"));
+  SDK* sdk = Boot(false);
+  ASSERT_TRUE(sdk->ADMgr()->IsInit);
+  EXPECT_NE(dynamic_cast<ZStubAdImpl*>(sdk->ADMgr()->_adMgr.get()), nullptr);
+  EXPECT_FALSE(MaxSdk::IsInitialized()) << "the mediation layer is not started";
+  Advance(1.1);
+  EXPECT_TRUE(Logged("ZStubAdImpl userID:"));
+}
