@@ -133,6 +133,7 @@ TEST(ProgramTest, StopSignalsEndTheFrameLoopCleanlyInEveryMode) {
   };
   const std::vector<Case> cases = {
       {"headless with a script", {.headless = true, .script = true}, SIGINT},
+      {"windowed with a script", {.headless = false, .script = true}, SIGTERM},
       {"headless", {.headless = true, .script = false}, SIGTERM},
       {"windowed", {.headless = false, .script = false}, SIGINT},
   };
@@ -141,16 +142,23 @@ TEST(ProgramTest, StopSignalsEndTheFrameLoopCleanlyInEveryMode) {
     const fs::path save = fs::path(data.path()) / "Data" / "Save";
     GameProcess game({"--data-dir", data.path(), "--width", "320", "--height", "180"}, c.launch);
     if (c.launch.script) {
-      ASSERT_TRUE(game.Send("hello")["ok"].get<bool>()) << c.name;
+      // The frame loop is running once a step is answered.
+      ASSERT_TRUE(game.Send("step", {{"frames", 3}})["ok"].get<bool>()) << c.name;
+    } else {
+      ASSERT_TRUE(WaitForLog(data, "starting")) << c.name << "\n" << game.ErrorOutput();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    ASSERT_TRUE(WaitForLog(data, "starting")) << c.name << "\n" << game.ErrorOutput();
-    // Started; what the start wrote goes, and the stop must write it again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    fs::remove(save);
+    fs::remove(save);  // what the start wrote goes: the stop must write it again
     game.Signal(c.signal);
     const int code = game.WaitForExit();  // the input stays open: only the signal ends the run
     EXPECT_EQ(code, 0) << c.name << "\n" << game.ErrorOutput();
-    EXPECT_NE(Log(data).find("stopped after"), std::string::npos) << c.name;
+    const std::string log = Log(data);
+    EXPECT_NE(log.find("Stopping on " + std::string(c.signal == SIGINT ? "SIGINT" : "SIGTERM")), std::string::npos)
+        << c.name;
+    EXPECT_NE(log.find("stopped after"), std::string::npos) << c.name;
+    if (c.launch.script) {
+      EXPECT_EQ(log.find("stopped after 0 frames"), std::string::npos) << c.name << ": stopped inside the loop";
+    }
     EXPECT_TRUE(fs::exists(save)) << c.name << ": the profile is saved";
   }
 }
