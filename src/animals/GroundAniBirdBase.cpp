@@ -54,6 +54,9 @@ void GroundAniBirdBase::Start() {
     look->transform()->SetLocalPosition(Vector3::zero());
     LookTrans = look->transform();
   }
+  // The first target is drawn once the spawner has placed the bird, so the first frames head
+  // somewhere at its own height rather than at the origin.
+  if (_state == AnimalState::wander) ToNextPosition();
 }
 
 void GroundAniBirdBase::SetData(const MyEnemyData& enemyData, engine::Transform* Range) {
