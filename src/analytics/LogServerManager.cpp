@@ -91,8 +91,19 @@ void LogServerManager::SetClockForTesting(std::function<double()> clock) { Clock
 LogServerManager* LogServerManager::Instance() { return instanceHandle.Get(); }
 
 std::string LogServerManager::EndpointFromSetting(const std::string& analyticsUrl) {
-  if (analyticsUrl.empty()) return {};
-  if (analyticsUrl.rfind("http://", 0) != 0 && analyticsUrl.rfind("https://", 0) != 0) return {};
+  size_t hostAt = 0;
+  if (analyticsUrl.rfind("http://", 0) == 0) {
+    hostAt = 7;
+  } else if (analyticsUrl.rfind("https://", 0) == 0) {
+    hostAt = 8;
+  } else {
+    return {};
+  }
+  if (hostAt >= analyticsUrl.size() || analyticsUrl[hostAt] == '/') return {};
+  // The paths are appended to it: a query, a fragment or blanks would end up in the wrong place.
+  for (unsigned char c : analyticsUrl) {
+    if (c <= ' ' || c == 0x7f || c == '?' || c == '#') return {};
+  }
   std::string out = analyticsUrl;
   if (out.back() != '/') out += '/';
   if (!out.ends_with("/event/")) out += "event/";
@@ -106,7 +117,10 @@ void LogServerManager::Awake() {
   const std::string setting = engine::Json::GetString(ConfigManager::Instance().JsonNode, "analytics_url");
   url = EndpointFromSetting(setting);
   if (url.empty() && !setting.empty()) {
-    Log::Error("Analytics: analytics_url \"{}\" is not an http or https address", setting);
+    // Said here instead of the "no analytics_url" line of the start.
+    disabledSaid_ = true;
+    Log::Error("Analytics: analytics_url \"{}\" is not an http or https address; the event log posts nothing",
+               setting);
   }
 }
 

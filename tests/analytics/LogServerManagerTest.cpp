@@ -136,6 +136,12 @@ TEST(LogServerManagerEndpointTest, SettingBecomesTheEventAddress) {
       {"ftp://logs.example/", ""},
       {"file:///etc/passwd", ""},
       {"logs.example/event/", ""},
+      {"http://", ""},
+      {"http:///event/", ""},
+      {"http://logs.example/?x=1", ""},
+      {"http://logs.example/#top", ""},
+      {"http://logs.example/a b", ""},
+      {"http://logs.example/\n", ""},
   };
   for (const auto& [setting, address] : cases) {
     EXPECT_EQ(LogServerManager::EndpointFromSetting(setting), address) << setting;
@@ -156,6 +162,16 @@ TEST_F(LogServerManagerTest, AnEmptyEndpointSendsNothingAndSaysSoOnce) {
   EXPECT_FALSE(engine::Files::Exists(unsentFile()));
   // The online-time log itself still runs: the list was sent off (to nowhere) and started again.
   ASSERT_EQ(manager->onlineData().time_log_list.size(), 1u);
+}
+
+TEST_F(LogServerManagerTest, AnUnusableEndpointIsReportedOnceAndSendsNothing) {
+  UseEndpoint("ftp://127.0.0.1/event/");
+  Launch();
+  manager->SentMessage("later");
+  Step(10);
+  EXPECT_EQ(server.arrived(), 0);
+  EXPECT_EQ(Count("is not an http or https address"), 1u);
+  EXPECT_EQ(Count("no analytics_url"), 0u);
 }
 
 // A run that never goes to the background moves the end of the interval the profile points at
