@@ -23,10 +23,12 @@ std::function<Status(const std::string&)>& FolderSync() {
 }
 
 // When this process started: a temporary file changed since then may be a write in progress on
-// another thread, never a leftover.
+// another thread, never a leftover. Read from the coarse clock, which is what the kernel stamps
+// files with: the precise clock runs up to a tick ahead, so a file written just after start would
+// look older than the process.
 const struct timespec kProcessStart = [] {
   struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
   return now;
 }();
 
