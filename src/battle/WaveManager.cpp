@@ -89,13 +89,16 @@ void WaveManager::Start() {
   Log::Info("当前关卡 : {}", gm->nowLevel);
   const LevelType type = GameManager::Leveltype();
   bool spawned = true;
+  // A level no animal qualifies for gets none (with the error line) and goes on with the boxes
+  // and the weather; a missing resource stops the start here.
+  const bool animals = type == LevelType::plain || type == LevelType::ground ? LevelHasAnimals() : false;
   switch (type) {
     case LevelType::plain:
-      for (int i = 0; i < 40 && spawned; ++i) spawned = addnewenemy(true);
+      for (int i = 0; i < 40 && spawned && animals; ++i) spawned = addnewenemy(true);
       break;
     case LevelType::ground:
       moneybili = 0.2f;
-      for (int i = 0; i < 8 && spawned; ++i) spawned = addnewenemy(true);
+      for (int i = 0; i < 8 && spawned && animals; ++i) spawned = addnewenemy(true);
       IsTask = false;
       break;
     case LevelType::target:
@@ -127,19 +130,26 @@ const MyEnemyData* WaveManager::DrawEnemy(int atkMax) const {
   }
 }
 
-bool WaveManager::addnewenemy(bool IsNewMAP) {
-  GameManager* gm = GameManager::Instance();
-  auto level = MyData::GetSceneDataByID(gm->nowLevel);
+bool WaveManager::LevelHasAnimals() const {
+  const int levelId = GameManager::Instance()->nowLevel;
+  auto level = MyData::GetSceneDataByID(levelId);
   if (!level) {
-    Log::Error("Level {}: {}; no animal spawned", gm->nowLevel, level.error());
+    Log::Error("Level {}: {}; no animal spawned", levelId, level.error());
     return false;
   }
-  const MyEnemyData* row = DrawEnemy(level.value()->atkMax);
-  if (!row) {
-    Log::Error("Level {}: no animal of the table has a danger class of at most {}; no animal spawned",
-               gm->nowLevel, level.value()->atkMax);
+  if (!MyData::HasEnemyWithAtkAtMost(level.value()->atkMax)) {
+    Log::Error("Level {}: no animal of the table has a danger class of at most {}; no animal spawned", levelId,
+               level.value()->atkMax);
     return false;
   }
+  return true;
+}
+
+bool WaveManager::addnewenemy(bool IsNewMAP) {
+  if (!LevelHasAnimals()) return false;
+  GameManager* gm = GameManager::Instance();
+  const MyEnemyData* row = DrawEnemy(MyData::GetSceneDataByID(gm->nowLevel).value()->atkMax);
+  if (!row) return false;
   const Vector3 p = GetAScenePosition(IsNewMAP);
   const std::string path =
       row->bird ? std::string(kBirdFolder) + row->name : std::string(kGroundFolder) + row->name + "_fixed";

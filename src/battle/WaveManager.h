@@ -121,6 +121,8 @@ class WaveManager final : public engine::MonoBehaviour {
   void ArrivalEnd();
   [[nodiscard]] engine::Transform* ViewRig() const;
   [[nodiscard]] const MyEnemyData* DrawEnemy(int atkMax) const;
+  // Whether some animal of the table may appear on the current level (an error line if not).
+  [[nodiscard]] bool LevelHasAnimals() const;
   void FollowPlaneCamera();
   static void SetEffect(const engine::Handle<engine::ParticleSystem>& effect, bool on);
 

@@ -1,3 +1,8 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -194,12 +199,52 @@ TEST_F(WaveManagerTest, AMissingPositionRayPlacesAtTheOriginAndTheFarEdgeIsTenIn
   EXPECT_EQ(w->GetAScenePosition(true), Vector3::zero());
 }
 
-TEST_F(WaveManagerTest, NoEligibleAnimalLogsTheLevelAndSpawnsNone) {
-  // Level 0 has no row; the draw would otherwise never end.
+TEST_F(WaveManagerTest, ALevelWithoutARowSpawnsNoAnimalButTheBoxes) {
   WaveManager* w = Load(LevelType::plain, 0);
   EXPECT_TRUE(w->AnmBaseList.empty());
-  EXPECT_FALSE(errorLines.empty());
-  EXPECT_TRUE(w->addnewenemy(true) == false);
+  EXPECT_EQ(Count(w->PropList, PropType::BulletBox), 3);
+  EXPECT_TRUE(Logged("Level 0"));
+  EXPECT_FALSE(w->addnewenemy(true));
+}
+
+// Tables in which no animal is mild enough for the first levels: the draw would never end.
+class NoEligibleAnimalTest : public WaveManagerTest {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("tw-battle-tables-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_ / "Datas");
+    const std::filesystem::path shipped = std::filesystem::path(std::getenv("TW_ASSETS_DIR")) / "Datas";
+    std::filesystem::copy_file(shipped / "WeaponData.csv", folder_ / "Datas/WeaponData.csv");
+    std::ofstream(folder_ / "Datas/EnemyData.csv")
+        << "EnemyID,ATK,Name,ChineseName,FleepRatio,AtkRatio,Hp,Bird,Des,EnglishName,Money,Big,Speed,Type\n"
+        << "0,9,Bear,熊,30,60,300,0,A bear.,Bear,500,1,12,2\n";
+    std::ofstream scenes(folder_ / "Datas/ScendData.csv");
+    scenes << "SceneID,ATKMax,Count,AKRatio,Dir,TrophyLevel,Scene,PointIndex,ScoreBaseScale\n";
+    for (int i = 1; i <= 30; ++i) scenes << i << "," << (i < 10 ? 1 : 9) << ",3,10,20,0,1,0,1\n";
+    scenes.close();
+    WaveManagerTest::SetUp();
+    MyData::Reset();
+    engine::Resources::SetAssetsRoot(folder_.string());
+    ASSERT_TRUE(MyData::InitMyData().ok());
+    RegisterTemplates();
+  }
+  void TearDown() override {
+    WaveManagerTest::TearDown();
+    MyData::Reset();
+    engine::Resources::SetAssetsRoot(std::getenv("TW_ASSETS_DIR"));
+    std::filesystem::remove_all(folder_);
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(NoEligibleAnimalTest, LogsTheLevelSpawnsNoAnimalAndGoesOn) {
+  WaveManager* w = Load(LevelType::ground, 4);
+  EXPECT_TRUE(w->AnmBaseList.empty());
+  EXPECT_TRUE(Logged("Level 4: no animal of the table has a danger class of at most 1"));
+  EXPECT_FALSE(w->addnewenemy(true));
+  // A later level with a bear in reach spawns it.
+  gm->nowLevel = 12;
+  EXPECT_TRUE(w->addnewenemy(true));
 }
 
 TEST_F(WaveManagerTest, WeatherNeverOnTheFirstThreeLevels) {
