@@ -18,6 +18,10 @@ std::vector<std::function<void()>>& Loom::Queue() {
 
 Loom* Loom::Current() {
   if (Loom* l = current_.Get()) return l;
+  // The queue and its lock exist before any thread can queue into them (and so outlive the
+  // threads' owners at exit).
+  (void)Lock();
+  (void)Queue();
   engine::GameObject* go = engine::GameObject::Create("Loom");
   engine::Object::DontDestroyOnLoad(go);
   Loom* l = go->AddComponent<Loom>();
