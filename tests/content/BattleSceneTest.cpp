@@ -6,6 +6,7 @@
 #include "battle/WaveManager.h"
 #include "content/scenes/BattleScene.h"
 #include "content/scenes/Landscapes.h"
+#include "content/scenes/PlaneModel.h"
 #include "content/scenes/SceneKit.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -141,6 +142,45 @@ TEST_P(GroundSceneTest, AnimalsCanReachThePlayerAcrossOpenGround) {
     EXPECT_EQ(path.status, engine::NavMeshPathStatus::PathComplete);
     ASSERT_FALSE(path.corners.empty());
     EXPECT_LT(Vector3::Distance(path.corners.back(), player), 3.0f);
+  }
+}
+
+TEST_P(GroundSceneTest, PlaneWaitsOnItsWheelsBesideThePlayer) {
+  engine::Transform* body = wave_->PlaneModule->transform()->Find("Body");
+  ASSERT_NE(body, nullptr);
+  const engine::Bounds b = body->GetComponent<engine::MeshRenderer>()->bounds();
+  const content::GroundShape ground(biome_);
+  const Vector3 at = wave_->PlaneModule->transform()->position();
+  EXPECT_NEAR(b.min().y, ground.SurfaceHeight(at.x, at.z), 0.35f);
+  // Close enough that the landing ends beside the player, far enough not to stand in its view.
+  const float d = Vector3::Distance(at, wave_->Player->transform()->position());
+  EXPECT_GT(d, 8.0f);
+  EXPECT_LT(d, 30.0f);
+}
+
+// The landing, and the arrivals along the carried line, never go through the ground.
+TEST_P(GroundSceneTest, LandingClearsTheGround) {
+  auto* pose = wave_->PlaneModule->GetComponent<content::PlanePose>();
+  ASSERT_NE(pose, nullptr);
+  const content::GroundShape ground(biome_);
+  const Vector3 root = wave_->PlaneModule->transform()->position();
+  for (float t = 0.0f; t <= 1.0f; t += 0.01f) {
+    const Vector3 p = root + pose->Evaluate(content::PlaneStates::kLand, t).offset;
+    EXPECT_GE(p.y - content::kPlaneWheelDepth, ground.SurfaceHeight(p.x, p.z) - 0.2f) << "t " << t;
+  }
+}
+
+TEST_P(FlightSceneTest, ArrivalsClearTheGround) {
+  auto* pose = wave_->PlaneModule->GetComponent<content::PlanePose>();
+  ASSERT_NE(pose, nullptr);
+  const content::GroundShape ground(biome_);
+  const Vector3 start = wave_->Player->transform()->position();
+  for (const char* state : {content::PlaneStates::kArrive, content::PlaneStates::kArrive2}) {
+    for (float t = 0.0f; t <= 1.0f; t += 0.01f) {
+      const Vector3 carried = start + Vector3(0.0f, 0.0f, wave_->speed * wave_->showplanetime * t);
+      const Vector3 p = carried + pose->Evaluate(state, t).offset;
+      EXPECT_GT(p.y, ground.SurfaceHeight(p.x, p.z) + 10.0f) << state << " t " << t;
+    }
   }
 }
 

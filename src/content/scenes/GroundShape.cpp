@@ -66,6 +66,9 @@ BattleLayout BattleLayout::Ground() {
   l.navMax = {160.0f, 84.0f};
   l.basinMin = {-30.0f, -90.0f};
   l.basinMax = {166.0f, 90.0f};
+  // The plane comes in low along +z to land beside the player: nothing may stand in its way.
+  l.stripMin = {-40.0f, -560.0f};
+  l.stripMax = {20.0f, 0.0f};
   return l;
 }
 
@@ -93,7 +96,12 @@ float GroundShape::Height(float x, float z) const {
   const float out = BasinBlend(x, z);
   // Inside the basin: a gentle swell that never reaches 0.
   const float swell = Fbm(seed + 7u, x * 0.02f, z * 0.02f, 3);
-  const float inside = -b.basinDepth + b.basinRoughness * (swell - 0.5f);
+  float rough = b.basinRoughness;
+  if (l.stripMin.x <= l.stripMax.x) {
+    // A level runway: the roll-out follows it without bumps.
+    rough *= SmoothStep(OutsideDistance(x, z, l.stripMin, l.stripMax) / 25.0f);
+  }
+  const float inside = -b.basinDepth + rough * (swell - 0.5f);
   // Outside: hills, higher beyond the far side (+x) as a backdrop.
   const float hills = Fbm(seed, x * b.hillFrequency, z * b.hillFrequency, 4);
   const float farSide = SmoothStep((x - l.basinMax.x) / 220.0f);
@@ -112,7 +120,9 @@ float GroundShape::Height(float x, float z) const {
 
 float GroundShape::BasinBlend(float x, float z) const {
   const BattleLayout& l = biome_->layout;
-  return SmoothStep(OutsideDistance(x, z, l.basinMin, l.basinMax) / (l.ground ? 60.0f : 70.0f));
+  float d = OutsideDistance(x, z, l.basinMin, l.basinMax);
+  if (l.stripMin.x <= l.stripMax.x) d = std::min(d, OutsideDistance(x, z, l.stripMin, l.stripMax));
+  return SmoothStep(d / (l.ground ? 60.0f : 70.0f));
 }
 
 float GroundShape::SurfaceHeight(float x, float z) const {

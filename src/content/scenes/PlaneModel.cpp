@@ -206,6 +206,9 @@ engine::AudioClip* PlaneEngineClip() {
 
 namespace {
 
+// The model is drawn with its wheels touching y = -1.6; lifted by this, they touch -kPlaneWheelDepth.
+constexpr float kBodyLift = 1.6f - kPlaneWheelDepth;
+
 // A tapering box between two cross-sections along z (the tail boom).
 MeshData Taper(float z0, float w0, float h0, float y0, float z1, float w1, float h1, float y1, const Color& c) {
   MeshData m;
@@ -260,7 +263,7 @@ MeshData PlaneBody() {
   m.Append(MeshKit::Box({4.4f, 0.14f, 1.1f}, hull), Matrix4x4::Translate({0.0f, 0.5f, -5.7f}));
   m.Append(MeshKit::Box({4.45f, 0.15f, 0.3f}, trim), Matrix4x4::Translate({0.0f, 0.5f, -6.15f}));
   m.Append(Taper(-5.0f, 0.08f, 0.35f, 0.95f, -6.4f, 0.06f, 0.9f, 1.45f, trim));
-  // Fixed landing gear: legs and wheels; the tyres touch y = -1.6.
+  // Fixed landing gear: legs and wheels; the tyres touch y = -1.6 before the lift.
   for (float side : {-1.0f, 1.0f}) {
     m.Append(MeshKit::Box({0.12f, 1.0f, 0.14f}, metal),
              Matrix4x4::TRS({side * 0.95f, -1.05f, 1.6f}, Quaternion::Euler(0.0f, 0.0f, side * 18.0f),
@@ -270,6 +273,9 @@ MeshData PlaneBody() {
   }
   m.Append(MeshKit::Cylinder(0.16f, 0.16f, 0.1f, 6, tyre),
            Matrix4x4::TRS({0.0f, 0.05f, -6.0f}, Quaternion::Euler(0.0f, 0.0f, 90.0f), Vector3::one()));
+  // Lift it so the rider's eye, at the origin, is under the cabin floor level and the wing stays
+  // above the level view.
+  m.Transform(Matrix4x4::Translate({0.0f, kBodyLift, 0.0f}));
   m.Flatten();
   return m;
 }
@@ -316,14 +322,14 @@ engine::GameObject* BuildPlane(engine::Transform* parent, float arrivalSeconds, 
   bodyRenderer->SetSharedMaterial(PlaneMaterial());
 
   engine::GameObject* prop = engine::GameObject::Create("Propeller", body->transform());
-  prop->transform()->SetLocalPosition({0.0f, -0.05f, 4.25f});
+  prop->transform()->SetLocalPosition({0.0f, kBodyLift - 0.05f, 4.25f});
   prop->AddComponent<engine::MeshFilter>()->SetSharedMesh(Meshes().propeller);
   prop->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(PlaneMaterial());
 
   // The chase view of the arrival and departure: behind, above and a little to the right,
   // looking ahead past the right wing toward the hunting ground.
   engine::GameObject* anchor = engine::GameObject::Create("PlaneModuleCamer", body->transform());
-  anchor->transform()->SetLocalPosition({4.0f, 3.4f, -15.5f});
+  anchor->transform()->SetLocalPosition({4.0f, kBodyLift + 3.4f, -15.5f});
   anchor->transform()->SetLocalRotation(Quaternion::Euler(9.0f, 8.0f, 0.0f));
 
   engine::GameObject* audio = engine::GameObject::Create("planeaudio", plane->transform());

@@ -56,6 +56,10 @@ class PlanePose final : public engine::MonoBehaviour {
 // The engine drone the plane's sound source loops (made once).
 [[nodiscard]] engine::AudioClip* PlaneEngineClip();
 
+// The plane object's origin is where the game puts the rider (the plane sits 3 units to its
+// left); the wheels touch the ground this far below it.
+inline constexpr float kPlaneWheelDepth = 0.1f;
+
 // Builds "PlaneModule" (animator, pose, body with its camera anchor "PlaneModuleCamer",
 // and the sound source "planeaudio") under `parent` (null: scene root).
 engine::GameObject* BuildPlane(engine::Transform* parent, float arrivalSeconds, bool parked);

@@ -115,6 +115,9 @@ std::vector<Placement> PlantPlacements(const Biome& b, const GroundShape& g) {
   auto inBasin = [&](float x, float z) {
     return x >= l.basinMin.x && x <= l.basinMax.x && z >= l.basinMin.y && z <= l.basinMax.y;
   };
+  auto inStrip = [&](float x, float z) {
+    return x >= l.stripMin.x - 8.0f && x <= l.stripMax.x + 8.0f && z >= l.stripMin.y - 8.0f && z <= l.stripMax.y + 8.0f;
+  };
   auto nearPlayerView = [&](float x, float z) {
     // Ground levels: nothing right in front of the player, so the charge can be seen.
     if (!l.ground) return false;
@@ -173,7 +176,7 @@ std::vector<Placement> PlantPlacements(const Biome& b, const GroundShape& g) {
           z = rnd.Range(l.terrainMin.y + 10.0f, l.terrainMax.y - 10.0f);
           break;
       }
-      if (kind.colliderRadius > 0.0f && nearPlayerView(x, z)) continue;
+      if (kind.colliderRadius > 0.0f && (nearPlayerView(x, z) || inStrip(x, z))) continue;
       const Vector3 n = [&] {
         const float e = 1.5f;
         const float dx = g.SurfaceHeight(x + e, z) - g.SurfaceHeight(x - e, z);
@@ -415,7 +418,7 @@ void BuildBattleScene(const Biome& b) {
   // airfield by the path's end on flight levels (the arrival takes it to the player).
   GameObject* plane = BuildPlane(nullptr, l.arrivalSeconds, true);
   Vector3 planePos = l.planeStart;
-  planePos.y = ground.SurfaceHeight(planePos.x, planePos.z) + 1.6f;
+  planePos.y = ground.SurfaceHeight(planePos.x, planePos.z) + kPlaneWheelDepth;
   plane->transform()->SetPosition(planePos);
   o.plane = plane;
   o.planeCamera = plane->transform()->Find("Body/PlaneModuleCamer")->gameObject();

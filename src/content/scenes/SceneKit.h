@@ -60,6 +60,9 @@ struct BattleLayout {
   engine::Vector2 navMin, navMax;
   // Below this rectangle the ground stays under height 0 (a downward ray from 0 finds it).
   engine::Vector2 basinMin, basinMax;
+  // A flat strip kept at basin height (the landing approach of ground levels); empty when
+  // min > max.
+  engine::Vector2 stripMin{1.0f, 1.0f}, stripMax{0.0f, 0.0f};
 
   [[nodiscard]] static BattleLayout Flight();
   [[nodiscard]] static BattleLayout Ground();
