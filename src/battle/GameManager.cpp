@@ -256,7 +256,9 @@ engine::Routine GameManager::WaitToDo(float seconds, std::function<void()> actio
 void GameManager::SendMyMessage(const std::string& message, engine::Object* obj, const std::any& secendobj) {
   try {
     if (message == "changestate") {
-      // Every animal controller keeps its health bar in its `bloodUI` field.
+      // The sender is the animal's controller or its object; every controller keeps its health
+      // bar in its `bloodUI` field.
+      if (auto* go = dynamic_cast<GameObject*>(obj)) obj = dynamic_cast<engine::Component*>(go->GetComponent<IEnemyInfo>());
       auto* animal = dynamic_cast<engine::Component*>(obj);
       if (!animal || !dynamic_cast<IEnemyInfo*>(obj)) {
         throw std::invalid_argument("changestate: the sender is not an animal");

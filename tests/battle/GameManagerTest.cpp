@@ -254,6 +254,12 @@ TEST_F(GameManagerTest, ChangeStateClosesTheHealthBarOfAnyAnimalButTheTargetedOn
   gm->SendMyMessage("changestate", other);
   EXPECT_TRUE(aimed->bloodUI->isShown());
   EXPECT_FALSE(other->bloodUI->isShown());
+  // Sent with the animal's object instead of its controller: the same.
+  other->bloodUI->gameObject()->SetActive(true);
+  gm->SendMyMessage("changestate", aimed->gameObject());
+  gm->SendMyMessage("changestate", other->gameObject());
+  EXPECT_TRUE(aimed->bloodUI->isShown());
+  EXPECT_FALSE(other->bloodUI->isShown());
   EXPECT_FALSE(Logged("changestate"));
 }
 
