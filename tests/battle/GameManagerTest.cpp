@@ -350,6 +350,15 @@ TEST_F(GameManagerTest, FrameDisplayOnlyInDeveloperModeAndQualityOnlyGoesDown) {
   EXPECT_TRUE(GameManager::LowQuality());
 }
 
+TEST_F(GameManagerTest, BulletsGoToTheDisplayAndARewardedVideoRemembersItsPurpose) {
+  gm->AddBullet(7);
+  EXPECT_EQ(display->addedBullets, 7);
+  // No ad framework in this run: the purpose is kept and the video counts as not watched.
+  gm->ShowRewardAD(5);
+  EXPECT_EQ(gm->WhitchAd, 5);
+  EXPECT_TRUE(Logged("rewarded video 5 not watched"));
+}
+
 TEST(GameManagerRewardTest, EachPurposeNamesItsEvent) {
   const std::vector<std::pair<int, EventTypeEnum>> table = {
       {1, EventTypeEnum::AdDoubleLevelReward}, {2, EventTypeEnum::AdRespawn},   {3, EventTypeEnum::AdRefreshTrophy},
