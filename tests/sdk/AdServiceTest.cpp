@@ -2,6 +2,8 @@
 
 #include "battle/GameManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -89,7 +91,13 @@ TEST_F(AdServiceTest, RewardArrivesOnceAsTheEventWhitchAdNamesAfterTheVideoIsWat
   int others = 0;
   EventCenter::AddListener(EventTypeEnum::AdRespawn, CallBack<>([&] { ++respawns; }, &respawns));
   EventCenter::AddListener(EventTypeEnum::AdFreeMoney, CallBack<>([&] { ++others; }, &others));
+  // A finger on the game when the ad comes up is let go: the game gets no input under the ad.
+  engine::Input::System()->PointerDown(engine::Vector2(300, 300));
+  Step();
+  ASSERT_TRUE(engine::Input::GetMouseButton(0));
   gm->ShowRewardAD(2);
+  Step();
+  EXPECT_FALSE(engine::Input::GetMouseButton(0));
   ASSERT_TRUE(MaxSdk::showingAd().active);
   EXPECT_TRUE(MaxSdk::showingAd().rewarded);
   // The game is held under the ad.

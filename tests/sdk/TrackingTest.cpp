@@ -96,6 +96,14 @@ TEST_F(TrackingTest, NewUserIdIsMergedAndStoredAndTheListenerAlwaysHears) {
   // An empty answer erases nothing.
   impl.later(ZFatId{});
   EXPECT_EQ(mgr.DeviceId.GetId(ZIdEnum::USERID).value_or(""), "u2");
+
+  // The next run starts from the stored record, with no SDK answer at all.
+  impl.later(WithUser("u3"));
+  ASSERT_TRUE(engine::PlayerPrefs::Save());
+  engine::PlayerPrefs::Unload();
+  ZAttributionMgr nextRun;
+  nextRun.Init(nullptr);
+  EXPECT_EQ(nextRun.DeviceId.GetId(ZIdEnum::USERID).value_or(""), "u3");
 }
 
 TEST_F(TrackingTest, StoredRecordsThatDoNotParseAreLoggedAndReplaced) {
