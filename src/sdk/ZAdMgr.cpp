@@ -4,6 +4,7 @@
 #include "engine/platform/Json.h"
 #include "sdk/MaxSdk.h"
 #include "services/ConfigManager.h"
+#include "sdk/ZAdMgrEx.h"
 #include "sdk/ZDebug.h"
 #include "sdk/ZError.h"
 #include "sdk/ZMaxAdImpl.h"
@@ -36,9 +37,13 @@ ZAdMgr::~ZAdMgr() = default;
 void ZAdMgr::Init(ZSDKBehaviour* behaviour, const std::string& userID) {
   _behaviour = behaviour;
   IsInit = true;
+  // The menu is static and may outlive this manager: it reaches the manager through its owner.
+  engine::Handle<ZSDKBehaviour> owner(behaviour);
   ZDebug::RegistDebugMenu({ZDebug::DebugMenu{"广告测试切换", {}, ZDebug::DebugMenuType::Button,
-                                             [this](ZDebug::DebugMenu&) {
-                                               if (_adMgr) _adMgr->EnableDebug();
+                                             [owner](ZDebug::DebugMenu&) {
+                                               if (ZSDKBehaviour* b = owner.Get(); b && b->ADMgr()) {
+                                                 b->ADMgr()->EnableDebug();
+                                               }
                                              },
                                              "ad_debug"}});
   std::unique_ptr<ZAdImpl> impl;
