@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "content/animals/ResidentAnimals.h"
 #include "content/scenes/BattleScene.h"
 #include "content/scenes/Noise.h"
 #include "content/scenes/PlaneModel.h"
@@ -465,6 +466,8 @@ void BuildBattleScene(const Biome& b) {
   GameObject* manager = GameObject::Create("WaveManager");
   o.waveManager = manager;
   AttachBattleBehaviours(o);
+  // The herds and flocks that live in some scenes, under the wave manager.
+  animals::PlaceResidentAnimals(b.sceneName, o.waveManager, o.player, o.enemyBody);
 }
 
 void RegisterBattleScene(std::function<Biome()> makeBiome) {
