@@ -26,8 +26,8 @@ struct State {
   std::string adid;
   std::string gaid;
   std::string network;
-  bool attributed = false;    // the attribution-changed callback was called for this run
-  float knownAt = 0;          // unscaled time at which the network knows the install
+  bool attributed = false;  // the attribution-changed callback was called for this run
+  float knownAt = 0;        // unscaled time at which the network knows the install
   std::vector<nlohmann::ordered_json> outbox;
   int64_t nextSequence = 1;
   bool posting = false;
@@ -90,7 +90,8 @@ std::string RandomHex(size_t bytes) {
 // An advertising id in its usual 8-4-4-4-12 form.
 std::string RandomUuid() {
   const std::string h = RandomHex(16);
-  return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" + h.substr(20);
+  return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" +
+         h.substr(20);
 }
 
 std::string NowIso() {
@@ -125,7 +126,8 @@ void LoadInstall() {
       s.network = engine::Json::GetString(*doc, "network");
       known = !s.adid.empty() && !s.network.empty();
     } else {
-      engine::Log::Error("Attribution: the install record {} does not parse; a new install is made", InstallPath());
+      engine::Log::Error("Attribution: the install record {} does not parse; a new install is made",
+                         InstallPath());
     }
   }
   if (s.gaid.empty()) s.gaid = RandomUuid();
@@ -200,7 +202,8 @@ void OnPosted(int64_t sequence, engine::WebRequest& request) {
   if (!s.started) return;
   const long code = request.responseCode();
   if (request.result() == engine::WebRequestResult::Success && code >= 200 && code < 300) {
-    std::erase_if(s.outbox, [sequence](const auto& e) { return engine::Json::GetInt64(e, "sequence") == sequence; });
+    std::erase_if(s.outbox,
+                  [sequence](const auto& e) { return engine::Json::GetInt64(e, "sequence") == sequence; });
     SaveOutbox();
     s.postFailureSaid = false;
     SdkLog(AdjustLogLevel::Verbose, "Event " + std::to_string(sequence) + " delivered");
@@ -240,7 +243,8 @@ Adjust::Settings Adjust::SettingsFromJson(const nlohmann::json& section) {
   Settings settings;
   if (!section.is_object()) return settings;
   settings.endpoint = engine::Json::GetString(section, "endpoint");
-  const float seconds = engine::Json::GetFloat(section, "sim_attribution_seconds", settings.attributionSeconds);
+  const float seconds =
+      engine::Json::GetFloat(section, "sim_attribution_seconds", settings.attributionSeconds);
   if (seconds >= 0 && seconds <= 600) settings.attributionSeconds = seconds;
   const std::string network = engine::Json::GetString(section, "sim_network");
   if (!network.empty()) settings.network = network;
@@ -263,8 +267,9 @@ void Adjust::start(const AdjustConfig& config) {
   s.started = true;
   LoadInstall();
   LoadOutbox();
-  SdkLog(AdjustLogLevel::Info, std::string("Started with app token ") + MaskSecret(config.appToken) + " in " +
-                                   (config.environment == AdjustEnvironment::Production ? "production" : "sandbox"));
+  SdkLog(AdjustLogLevel::Info,
+         std::string("Started with app token ") + MaskSecret(config.appToken) + " in " +
+             (config.environment == AdjustEnvironment::Production ? "production" : "sandbox"));
   PostNext();
 }
 
@@ -333,7 +338,8 @@ void Adjust::requestTrackingAuthorizationWithCompletionHandler(std::function<voi
 
 std::string Adjust::outboxPath() {
   const std::string folder =
-      S().folder.empty() ? engine::Files::Join(engine::Application::persistentDataPath(), "attribution") : S().folder;
+      S().folder.empty() ? engine::Files::Join(engine::Application::persistentDataPath(), "attribution")
+                         : S().folder;
   return engine::Files::Join(folder, "outbox.jsonl");
 }
 

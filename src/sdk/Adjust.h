@@ -41,9 +41,13 @@ class AdjustConfig final {
 class AdjustEvent final {
  public:
   explicit AdjustEvent(std::string eventToken) : eventToken_(std::move(eventToken)) {}
-  void addCallbackParameter(const std::string& key, const std::string& value) { params_.emplace_back(key, value); }
+  void addCallbackParameter(const std::string& key, const std::string& value) {
+    params_.emplace_back(key, value);
+  }
   [[nodiscard]] const std::string& eventToken() const { return eventToken_; }
-  [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& callbackParameters() const { return params_; }
+  [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& callbackParameters() const {
+    return params_;
+  }
 
  private:
   std::string eventToken_;

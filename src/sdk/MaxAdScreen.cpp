@@ -67,7 +67,8 @@ void MaxAdScreen::Wire() {
   progress = Under<engine::Image>(root, "Fullscreen/Card/Track/Progress");
   closeButton = Under<engine::Button>(root, "Fullscreen/Close");
   if (auto* b = closeButton.Get()) b->onClick.AddListener([] { MaxSdk::CloseFullscreenAd(); });
-  if (auto* b = Under<engine::Button>(root, "Fullscreen/Card")) b->onClick.AddListener([] { MaxSdk::ClickFullscreenAd(); });
+  if (auto* b = Under<engine::Button>(root, "Fullscreen/Card"))
+    b->onClick.AddListener([] { MaxSdk::ClickFullscreenAd(); });
   if (auto* b = Under<engine::Button>(root, "Banner")) b->onClick.AddListener([] { MaxSdk::ClickBanner(); });
   if (auto* b = Under<engine::Button>(root, "MRec")) b->onClick.AddListener([] { MaxSdk::ClickMRec(); });
 }
@@ -100,7 +101,8 @@ void MaxAdScreen::Refresh() {
   // A rewarded video can be left at any time (without the reward); an interstitial only after
   // its countdown.
   canClose = ad.rewarded || left <= 0;
-  if (auto* b = closeButton.Get(); b && b->gameObject()->activeSelf() != canClose) b->gameObject()->SetActive(canClose);
+  if (auto* b = closeButton.Get(); b && b->gameObject()->activeSelf() != canClose)
+    b->gameObject()->SetActive(canClose);
   if (auto* t = countdownText.Get()) {
     if (left <= 0) {
       t->SetText("");
@@ -121,7 +123,8 @@ void MaxAdScreen::Refresh() {
   }
   if (auto* p = progress.Get()) {
     const float done = ad.duration > 0 ? std::clamp(ad.elapsed / ad.duration, 0.0f, 1.0f) : 1.0f;
-    if (auto* rt = p->gameObject()->GetComponent<engine::RectTransform>()) rt->SetAnchorMax(engine::Vector2(done, 1));
+    if (auto* rt = p->gameObject()->GetComponent<engine::RectTransform>())
+      rt->SetAnchorMax(engine::Vector2(done, 1));
   }
   // The card breathes and its emblem turns, so the ad reads as a moving video.
   const float phase = ad.elapsed * 2.0f;

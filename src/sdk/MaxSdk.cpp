@@ -176,8 +176,8 @@ void ShowFullscreen(bool rewarded, const std::string& unit, const std::string& p
   }
 }
 
-void CreateView(std::map<std::string, ViewState>& views, std::string& shown, const std::string& unit, int position,
-                bool banner) {
+void CreateView(std::map<std::string, ViewState>& views, std::string& shown, const std::string& unit,
+                int position, bool banner) {
   if (unit.empty()) {
     engine::Log::Error("MaxSdk: {} created without an ad unit id", banner ? "banner" : "rectangle");
     return;
@@ -198,7 +198,8 @@ void CreateView(std::map<std::string, ViewState>& views, std::string& shown, con
   }
 }
 
-void ShowView(std::map<std::string, ViewState>& views, std::string& shown, const std::string& unit, bool banner) {
+void ShowView(std::map<std::string, ViewState>& views, std::string& shown, const std::string& unit,
+              bool banner) {
   ViewState& v = views[unit];
   v.wanted = true;
   if (!v.created) {
@@ -250,7 +251,8 @@ MaxSdk::Simulation MaxSdk::SimulationFromJson(const nlohmann::json& maxSection) 
   sim.fillRate = ReadSeconds(maxSection, "sim_fill_rate", sim.fillRate, 0, 1);
   sim.loadSeconds = ReadSeconds(maxSection, "sim_load_seconds", sim.loadSeconds, 0, 600);
   sim.initSeconds = ReadSeconds(maxSection, "sim_init_seconds", sim.initSeconds, 0, 600);
-  sim.interstitialSeconds = ReadSeconds(maxSection, "sim_interstitial_seconds", sim.interstitialSeconds, 0, 600);
+  sim.interstitialSeconds =
+      ReadSeconds(maxSection, "sim_interstitial_seconds", sim.interstitialSeconds, 0, 600);
   sim.rewardedSeconds = ReadSeconds(maxSection, "sim_rewarded_seconds", sim.rewardedSeconds, 0, 600);
   return sim;
 }
@@ -280,7 +282,9 @@ void MaxSdk::SetIsAgeRestrictedUser(bool restricted) {
 }
 void MaxSdk::SetDoNotSell(bool doNotSell) { engine::Log::Info("MaxSdk: do not sell {}", ToText(doNotSell)); }
 
-void MaxSdk::LoadInterstitial(const std::string& adUnitId) { Load(S().interstitials, adUnitId, "interstitial"); }
+void MaxSdk::LoadInterstitial(const std::string& adUnitId) {
+  Load(S().interstitials, adUnitId, "interstitial");
+}
 bool MaxSdk::IsInterstitialReady(const std::string& adUnitId) {
   auto it = S().interstitials.find(adUnitId);
   return it != S().interstitials.end() && it->second.ready;
@@ -300,7 +304,9 @@ void MaxSdk::ShowRewardedAd(const std::string& adUnitId, const std::string& plac
 void MaxSdk::CreateBanner(const std::string& adUnitId, BannerPosition position) {
   CreateView(S().banners, S().shownBanner, adUnitId, static_cast<int>(position), true);
 }
-void MaxSdk::ShowBanner(const std::string& adUnitId) { ShowView(S().banners, S().shownBanner, adUnitId, true); }
+void MaxSdk::ShowBanner(const std::string& adUnitId) {
+  ShowView(S().banners, S().shownBanner, adUnitId, true);
+}
 void MaxSdk::HideBanner(const std::string& adUnitId) { HideView(S().banners, S().shownBanner, adUnitId); }
 void MaxSdk::CreateMRec(const std::string& adUnitId, AdViewPosition position) {
   CreateView(S().mrecs, S().shownMRec, adUnitId, static_cast<int>(position), false);
@@ -312,12 +318,14 @@ bool MaxSdk::IsMRecShowing() { return !S().shownMRec.empty(); }
 
 void MaxSdk::ShowMediationDebugger() {
   const State& s = S();
-  engine::Log::Info("MaxSdk debugger: key {}, initialised {}, user id '{}', fill rate {}", MaskSecret(s.sdkKey),
-                    ToText(s.initialized), s.userId, engine::FormatNumber(s.sim.fillRate));
+  engine::Log::Info("MaxSdk debugger: key {}, initialised {}, user id '{}', fill rate {}",
+                    MaskSecret(s.sdkKey), ToText(s.initialized), s.userId,
+                    engine::FormatNumber(s.sim.fillRate));
   for (const auto* units : {&s.interstitials, &s.rewardeds}) {
     for (const auto& [unit, u] : *units) {
-      engine::Log::Info("MaxSdk debugger: {} {}: loading {}, ready {}", units == &s.interstitials ? "INTER" : "REWARDED",
-                        unit, ToText(u.loading), ToText(u.ready));
+      engine::Log::Info("MaxSdk debugger: {} {}: loading {}, ready {}",
+                        units == &s.interstitials ? "INTER" : "REWARDED", unit, ToText(u.loading),
+                        ToText(u.ready));
     }
   }
   for (const auto& [unit, v] : s.banners) {

@@ -24,12 +24,16 @@ void SDK::Awake() {
   // one for the reward the battle controller's WhitchAd names), to check the ads in a build.
   engine::Handle<SDK> self(this);
   ZDebug::RegistDebugMenu({
-      ZDebug::DebugMenu{"激励视频测试", {}, ZDebug::DebugMenuType::Button,
+      ZDebug::DebugMenu{"激励视频测试",
+                        {},
+                        ZDebug::DebugMenuType::Button,
                         [self](ZDebug::DebugMenu&) {
                           if (SDK* sdk = self.Get()) sdk->ShowRV();
                         },
                         "rv_test"},
-      ZDebug::DebugMenu{"插屏测试", {}, ZDebug::DebugMenuType::Button,
+      ZDebug::DebugMenu{"插屏测试",
+                        {},
+                        ZDebug::DebugMenuType::Button,
                         [self](ZDebug::DebugMenu&) {
                           if (SDK* sdk = self.Get()) sdk->ShowIV("测试");
                         },
@@ -43,9 +47,9 @@ void SDK::OnDestroy() {
 
 void SDK::DeliverReward(int whitchAd) {
   static const EventTypeEnum kRewards[] = {
-      EventTypeEnum::AdDoubleLevelReward, EventTypeEnum::AdRespawn,   EventTypeEnum::AdRefreshTrophy,
+      EventTypeEnum::AdDoubleLevelReward, EventTypeEnum::AdRespawn,       EventTypeEnum::AdRefreshTrophy,
       EventTypeEnum::AdFreeWeapon,        EventTypeEnum::AdOnlineRevenue, EventTypeEnum::AdFreeMoney,
-      EventTypeEnum::AdTryWeapon,         EventTypeEnum::AdRookieWeapon, EventTypeEnum::AdLuckyWheel,
+      EventTypeEnum::AdTryWeapon,         EventTypeEnum::AdRookieWeapon,  EventTypeEnum::AdLuckyWheel,
       EventTypeEnum::RotateControl,
   };
   if (whitchAd < 1 || whitchAd > static_cast<int>(std::size(kRewards))) return;

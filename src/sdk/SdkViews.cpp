@@ -44,7 +44,8 @@ GameObject* Stretched(const char* name, GameObject* parent) {
   return Rect(name, parent, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(0, 0));
 }
 
-engine::Image* Panel(GameObject* go, const Color& top, const Color& bottom, float radius, bool raycast = true) {
+engine::Image* Panel(GameObject* go, const Color& top, const Color& bottom, float radius,
+                     bool raycast = true) {
   engine::UiArt::RoundedRectStyle style;
   style.width = 96;
   style.height = 96;
@@ -145,8 +146,8 @@ std::unique_ptr<GameObject> BuildDebugViewTemplate() {
   GameObject* row = Rect("Row", list, Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(0, -50), Vector2(520, 72));
   auto* rowImage = Panel(row, Color(0.3f, 0.32f, 0.4f, 1), Color(0.22f, 0.24f, 0.3f, 1), 12);
   row->AddComponent<engine::Button>()->SetTargetGraphic(rowImage);
-  Label(Rect("Text", row, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(-24, 0)), "", 28, Color::white(),
-        engine::TextAnchor::MiddleLeft);
+  Label(Rect("Text", row, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(-24, 0)), "", 28,
+        Color::white(), engine::TextAnchor::MiddleLeft);
   row->SetActive(false);
   list->SetActive(false);
   root->AddComponent<ZDebugView>();
@@ -169,10 +170,12 @@ GameObject* BuildMaxAdsCanvas() {
   engine::Object::DontDestroyOnLoad(root);
 
   // The banner: a strip at the bottom centre.
-  GameObject* banner = Rect("Banner", root, Vector2(0.5f, 0), Vector2(0.5f, 0), Vector2(0, 62), Vector2(980, 120));
+  GameObject* banner =
+      Rect("Banner", root, Vector2(0.5f, 0), Vector2(0.5f, 0), Vector2(0, 62), Vector2(980, 120));
   auto* bannerImage = Panel(banner, kForestTop, kForestBottom, 14);
   banner->AddComponent<engine::Button>()->SetTargetGraphic(bannerImage);
-  GameObject* bannerIcon = Rect("Icon", banner, Vector2(0, 0.5f), Vector2(0, 0.5f), Vector2(70, 0), Vector2(84, 84));
+  GameObject* bannerIcon =
+      Rect("Icon", banner, Vector2(0, 0.5f), Vector2(0, 0.5f), Vector2(70, 0), Vector2(84, 84));
   auto* coin = bannerIcon->AddComponent<engine::Image>();
   coin->SetSprite(engine::UiArt::Coin(128));
   coin->raycastTarget = false;
@@ -194,8 +197,8 @@ GameObject* BuildMaxAdsCanvas() {
   starImage->raycastTarget = false;
   Label(Centered("Title", mrec, Vector2(0, -40), Vector2(560, 60)), "Lakeside Lodge", 44, Color::white(),
         engine::TextAnchor::MiddleCenter, true);
-  Label(Centered("Line", mrec, Vector2(0, -100), Vector2(560, 80)), "A cabin by the water, a fire at night.\nBook your weekend.",
-        26, Color(0.86f, 0.9f, 1, 1));
+  Label(Centered("Line", mrec, Vector2(0, -100), Vector2(560, 80)),
+        "A cabin by the water, a fire at night.\nBook your weekend.", 26, Color(0.86f, 0.9f, 1, 1));
   GameObject* cta = Centered("Action", mrec, Vector2(0, -190), Vector2(300, 70));
   Panel(cta, kGold, Color(0.93f, 0.6f, 0.12f, 1), 30, false);
   Label(Stretched("Text", cta), "Learn more", 30, kInk, engine::TextAnchor::MiddleCenter, true);
@@ -214,8 +217,8 @@ GameObject* BuildMaxAdsCanvas() {
   auto* emblemImage = emblem->AddComponent<engine::Image>();
   emblemImage->SetSprite(engine::UiArt::Coin(256));
   emblemImage->raycastTarget = false;
-  Label(Centered("Headline", card, Vector2(0, -40), Vector2(900, 80)), "Harvest Moon Festival", 60, Color::white(),
-        engine::TextAnchor::MiddleCenter, true);
+  Label(Centered("Headline", card, Vector2(0, -40), Vector2(900, 80)), "Harvest Moon Festival", 60,
+        Color::white(), engine::TextAnchor::MiddleCenter, true);
   Label(Centered("Body", card, Vector2(0, -120), Vector2(900, 90)),
         "Three nights of music, lanterns and roasted chestnuts.\nTickets on sale now.", 32,
         Color(1, 0.93f, 0.84f, 1));

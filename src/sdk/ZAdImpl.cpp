@@ -82,8 +82,8 @@ void ZAdImpl::OnAdPlatformEvent(ZAdType adType, ZAdEvent adEvent, const std::str
                                 const std::string& error) {
   auto tagIt = _userData.find(adUnitId);
   const std::string tag = tagIt == _userData.end() ? std::string() : tagIt->second;
-  engine::Log::Error("OnAdPlatformEvent: adType:{0}, adEvent:{1}, adUnitId:{2}, adUserId:{3}", ZAdTypeName(adType),
-                     ZAdEventName(adEvent), adUnitId, tag);
+  engine::Log::Error("OnAdPlatformEvent: adType:{0}, adEvent:{1}, adUnitId:{2}, adUserId:{3}",
+                     ZAdTypeName(adType), ZAdEventName(adEvent), adUnitId, tag);
   switch (adEvent) {
     case ZAdEvent::AdNotReady:
       if (listener1) listener1->onAdNotReady(adType, adUnitId, tag);

@@ -3,13 +3,13 @@
 #include "engine/core/Reflect.h"
 #include "engine/platform/Json.h"
 #include "sdk/MaxSdk.h"
-#include "services/ConfigManager.h"
 #include "sdk/ZAdMgrEx.h"
 #include "sdk/ZDebug.h"
 #include "sdk/ZError.h"
 #include "sdk/ZMaxAdImpl.h"
 #include "sdk/ZSDKBehaviour.h"
 #include "sdk/ZStubAdImpl.h"
+#include "services/ConfigManager.h"
 
 namespace Zelk {
 
@@ -39,7 +39,9 @@ void ZAdMgr::Init(ZSDKBehaviour* behaviour, const std::string& userID) {
   IsInit = true;
   // The menu is static and may outlive this manager: it reaches the manager through its owner.
   engine::Handle<ZSDKBehaviour> owner(behaviour);
-  ZDebug::RegistDebugMenu({ZDebug::DebugMenu{"广告测试切换", {}, ZDebug::DebugMenuType::Button,
+  ZDebug::RegistDebugMenu({ZDebug::DebugMenu{"广告测试切换",
+                                             {},
+                                             ZDebug::DebugMenuType::Button,
                                              [owner](ZDebug::DebugMenu&) {
                                                if (ZSDKBehaviour* b = owner.Get(); b && b->ADMgr()) {
                                                  b->ADMgr()->EnableDebug();
@@ -98,7 +100,10 @@ void ZAdMgr::onAdRewarded(ZAdType, const std::string&, const std::string& adUser
 
 void ZAdMgr::onAdShowFailed(ZAdType adType, const std::string& adUnitId, const std::string& adUserId,
                             const std::string& error) {
-  ZError::From(ZErrorCode::AdShowFail).AddExtra(error).AddDebug(ZAdTypeName(adType), adUnitId, adUserId).ShowTip();
+  ZError::From(ZErrorCode::AdShowFail)
+      .AddExtra(error)
+      .AddDebug(ZAdTypeName(adType), adUnitId, adUserId)
+      .ShowTip();
   Action iv = std::move(ivCallBack);
   ivCallBack = nullptr;
   rvCallBack = nullptr;

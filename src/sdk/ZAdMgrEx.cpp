@@ -3,10 +3,10 @@
 #include "engine/core/Reflect.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/routine/Waits.h"
-#include "services/ConfigManager.h"
 #include "sdk/ZDebug.h"
 #include "sdk/ZSDKBehaviour.h"
 #include "sdk/ZTrackingMgrEx.h"
+#include "services/ConfigManager.h"
 
 namespace Zelk {
 

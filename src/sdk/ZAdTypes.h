@@ -3,7 +3,14 @@
 
 namespace Zelk {
 
-enum class ZAdType { Interstitial = 0, Rewarded = 1, CrossPromotionInterstitial = 2, CrossPromotionRewarded = 3, Banner = 4, MRec = 5 };
+enum class ZAdType {
+  Interstitial = 0,
+  Rewarded = 1,
+  CrossPromotionInterstitial = 2,
+  CrossPromotionRewarded = 3,
+  Banner = 4,
+  MRec = 5
+};
 
 // What an ad implementation reports.
 enum class ZAdEvent {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/Handle.h"
-#include "services/ConfigManager.h"
 #include "sdk/ZAttributionImpl.h"
 #include "sdk/ZTrackingImpl.h"
+#include "services/ConfigManager.h"
 
 namespace Zelk {
 

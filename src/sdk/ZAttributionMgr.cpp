@@ -15,7 +15,8 @@ void ZAttributionMgr::Init(ZAttributionImpl* impl) {
   const std::string stored = engine::PlayerPrefs::GetString(PLAYERPREFS_DEVICEID);
   if (!stored.empty() && !DeviceId.UpdateFromJson(stored)) {
     // Never trusted: the record is rebuilt from the identifiers that arrive now.
-    ZDebug::LogError("ZAttributionMgr: the stored", PLAYERPREFS_DEVICEID, "record does not parse; it is replaced");
+    ZDebug::LogError("ZAttributionMgr: the stored", PLAYERPREFS_DEVICEID,
+                     "record does not parse; it is replaced");
     engine::PlayerPrefs::DeleteKey(PLAYERPREFS_DEVICEID);
   }
   DeviceId.UpdateId(ZIdEnum::DEVICEID, engine::SystemInfo::deviceUniqueIdentifier());
@@ -28,7 +29,8 @@ void ZAttributionMgr::Init(ZAttributionImpl* impl) {
   if (engine::PlayerPrefs::HasKey(PLAYERPREFS_ATTR)) {
     AttrData = ZAttributionData::FromJson(engine::PlayerPrefs::GetString(PLAYERPREFS_ATTR));
     if (!AttrData) {
-      ZDebug::LogError("ZAttributionMgr: the stored", PLAYERPREFS_ATTR, "record does not parse; it is dropped");
+      ZDebug::LogError("ZAttributionMgr: the stored", PLAYERPREFS_ATTR,
+                       "record does not parse; it is dropped");
       engine::PlayerPrefs::DeleteKey(PLAYERPREFS_ATTR);
     }
   }

@@ -12,7 +12,7 @@
 namespace engine {
 class MonoBehaviour;
 class Coroutine;
-}
+}  // namespace engine
 
 namespace Zelk {
 

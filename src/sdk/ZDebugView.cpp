@@ -59,7 +59,8 @@ void ZDebugView::Rebuild() {
       rt->SetAnchoredPosition(engine::Vector2(0, -50 - kRowStep * static_cast<float>(i)));
     }
     if (engine::Transform* t = row->transform()->Find("Text")) {
-      if (auto* text = t->gameObject()->GetComponent<engine::Text>()) text->SetText(ZDebug::Label(ZDebug::MenuList[i]));
+      if (auto* text = t->gameObject()->GetComponent<engine::Text>())
+        text->SetText(ZDebug::Label(ZDebug::MenuList[i]));
     }
     if (auto* b = row->GetComponent<engine::Button>()) {
       b->onClick.AddListener([self, i] {

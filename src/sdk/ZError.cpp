@@ -13,10 +13,14 @@ const std::map<ZErrorCode, std::string>* chosenTable = nullptr;
 
 const char* ZErrorCodeName(ZErrorCode code) {
   switch (code) {
-    case ZErrorCode::AdNotReady: return "AdNotReady";
-    case ZErrorCode::AdShowFail: return "AdShowFail";
-    case ZErrorCode::Stub: return "Stub";
-    case ZErrorCode::Unknown: return "Unknown";
+    case ZErrorCode::AdNotReady:
+      return "AdNotReady";
+    case ZErrorCode::AdShowFail:
+      return "AdShowFail";
+    case ZErrorCode::Stub:
+      return "Stub";
+    case ZErrorCode::Unknown:
+      return "Unknown";
   }
   return "Unknown";
 }
@@ -47,8 +51,9 @@ const std::map<ZErrorCode, std::string>& ZError::Text_EN() {
 
 const std::map<ZErrorCode, std::string>& ZError::Text() {
   if (!chosenTable) {
-    chosenTable = engine::Application::systemLanguage() == engine::SystemLanguage::ChineseSimplified ? &Text_ZHCHS()
-                                                                                                     : &Text_EN();
+    chosenTable = engine::Application::systemLanguage() == engine::SystemLanguage::ChineseSimplified
+                      ? &Text_ZHCHS()
+                      : &Text_EN();
   }
   return *chosenTable;
 }
@@ -60,7 +65,8 @@ std::string ZError::GetText() const {
   auto it = table.find(code);
   if (it == table.end()) it = table.find(ZErrorCode::Unknown);
   std::string text = fmt::format("{0} ({1} {2})", it->second, ZErrorCodeName(code), extra);
-  if (engine::Application::isDebugBuild()) text += fmt::format("\n=>({0} | {1})<=", ZErrorCodeName(code), debug);
+  if (engine::Application::isDebugBuild())
+    text += fmt::format("\n=>({0} | {1})<=", ZErrorCodeName(code), debug);
   return text;
 }
 

@@ -8,12 +8,18 @@ namespace Zelk {
 
 const char* ZIdName(ZIdEnum kind) {
   switch (kind) {
-    case ZIdEnum::DEVICEID: return "deviceid";
-    case ZIdEnum::ANDROIDID: return "androidid";
-    case ZIdEnum::IDFV: return "idfv";
-    case ZIdEnum::USERID: return "userid";
-    case ZIdEnum::GAID: return "gaid";
-    case ZIdEnum::IDFA: return "idfa";
+    case ZIdEnum::DEVICEID:
+      return "deviceid";
+    case ZIdEnum::ANDROIDID:
+      return "androidid";
+    case ZIdEnum::IDFV:
+      return "idfv";
+    case ZIdEnum::USERID:
+      return "userid";
+    case ZIdEnum::GAID:
+      return "gaid";
+    case ZIdEnum::IDFA:
+      return "idfa";
   }
   return "unknown";
 }

@@ -4,7 +4,8 @@
 
 namespace Zelk {
 
-ZMaxAdImpl::ZMaxAdImpl(engine::MonoBehaviour* behaviour, const ConfigManager::Max& config, const std::string& userID)
+ZMaxAdImpl::ZMaxAdImpl(engine::MonoBehaviour* behaviour, const ConfigManager::Max& config,
+                       const std::string& userID)
     : ZAdImpl(behaviour) {
   _adInterstitialId = config.InterstitialAdUnitId;
   _adRewardedId = config.RewardedAdUnitId;
@@ -14,7 +15,8 @@ ZMaxAdImpl::ZMaxAdImpl(engine::MonoBehaviour* behaviour, const ConfigManager::Ma
   _DefaultAdUnitId[ZAdType::Rewarded] = _adRewardedId;
   _DefaultAdUnitId[ZAdType::Banner] = _adBannerId;
   _DefaultAdUnitId[ZAdType::MRec] = _adMRecId;
-  const int id = MaxSdkCallbacks::OnSdkInitializedEvent.Add([this](const MaxSdkConfiguration&) { OnSdkInitialized(); });
+  const int id =
+      MaxSdkCallbacks::OnSdkInitializedEvent.Add([this](const MaxSdkConfiguration&) { OnSdkInitialized(); });
   unsubscribe_.push_back([id] { MaxSdkCallbacks::OnSdkInitializedEvent.Remove(id); });
   MaxSdk::SetSdkKey(config.SdkKey);
   if (!userID.empty()) MaxSdk::SetUserId(userID);
@@ -37,7 +39,9 @@ void ZMaxAdImpl::OnSdkInitialized() {
 void ZMaxAdImpl::Subscribe() {
   // Each callback passes on the unit id it received and no error text.
   auto report = [this](ZAdType type, ZAdEvent event) {
-    return [this, type, event](const std::string& unit, const auto&...) { OnAdPlatformEvent(type, event, unit, {}); };
+    return [this, type, event](const std::string& unit, const auto&...) {
+      OnAdPlatformEvent(type, event, unit, {});
+    };
   };
   auto add = [this](auto& ev, auto fn) {
     const int id = ev.Add(fn);
@@ -73,10 +77,14 @@ void ZMaxAdImpl::LoadAdImpl(ZAdType adType, const std::string&) {
 bool ZMaxAdImpl::IsAdLoadedImpl(ZAdType adType, const std::string&) {
   switch (adType) {
     case ZAdType::Banner:
-    case ZAdType::MRec: return true;
-    case ZAdType::Interstitial: return MaxSdk::IsInterstitialReady(_adInterstitialId);
-    case ZAdType::Rewarded: return MaxSdk::IsRewardedAdReady(_adRewardedId);
-    default: return false;
+    case ZAdType::MRec:
+      return true;
+    case ZAdType::Interstitial:
+      return MaxSdk::IsInterstitialReady(_adInterstitialId);
+    case ZAdType::Rewarded:
+      return MaxSdk::IsRewardedAdReady(_adRewardedId);
+    default:
+      return false;
   }
 }
 
@@ -90,11 +98,20 @@ void ZMaxAdImpl::HideAdImpl(ZAdType adType, const std::string&) {
 
 void ZMaxAdImpl::ShowAdImpl(ZAdType adType, const std::string&) {
   switch (adType) {
-    case ZAdType::Interstitial: MaxSdk::ShowInterstitial(_adInterstitialId); break;
-    case ZAdType::Rewarded: MaxSdk::ShowRewardedAd(_adRewardedId); break;
-    case ZAdType::Banner: MaxSdk::ShowBanner(_adBannerId); break;
-    case ZAdType::MRec: MaxSdk::ShowMRec(_adMRecId); break;
-    default: break;
+    case ZAdType::Interstitial:
+      MaxSdk::ShowInterstitial(_adInterstitialId);
+      break;
+    case ZAdType::Rewarded:
+      MaxSdk::ShowRewardedAd(_adRewardedId);
+      break;
+    case ZAdType::Banner:
+      MaxSdk::ShowBanner(_adBannerId);
+      break;
+    case ZAdType::MRec:
+      MaxSdk::ShowMRec(_adMRecId);
+      break;
+    default:
+      break;
   }
 }
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "services/ConfigManager.h"
 #include "sdk/ZAdImpl.h"
+#include "services/ConfigManager.h"
 
 namespace Zelk {
 

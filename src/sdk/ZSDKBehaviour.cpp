@@ -6,13 +6,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/routine/Waits.h"
-#include "services/ConfigManager.h"
 #include "sdk/SdkViews.h"
 #include "sdk/ZAdMgrEx.h"
 #include "sdk/ZAttributionMgr.h"
 #include "sdk/ZDebug.h"
 #include "sdk/ZDebugView.h"
 #include "sdk/ZTrackingMgrEx.h"
+#include "services/ConfigManager.h"
 
 namespace Zelk {
 
@@ -57,7 +57,8 @@ void ZSDKBehaviour::OnDeviceId(const ZFatId& id) {
       ZDebug::_View = view->GetComponent<ZDebugView>();
     }
   }
-  if (auto userId = id.GetId(ZIdEnum::USERID); userId && adMgr_ && !adMgr_->IsInit) adMgr_->Init(this, *userId);
+  if (auto userId = id.GetId(ZIdEnum::USERID); userId && adMgr_ && !adMgr_->IsInit)
+    adMgr_->Init(this, *userId);
 }
 
 void ZSDKBehaviour::OnApplicationPause(bool paused) {

@@ -19,7 +19,8 @@ ZStubAdImpl::ZStubAdImpl(engine::MonoBehaviour* b, const std::string& userID) : 
   _DefaultAdUnitId[ZAdType::Rewarded] = "RVDefault";
   _DefaultAdUnitId[ZAdType::Banner] = "BDefault";
   _DefaultAdUnitId[ZAdType::MRec] = "MDefault";
-  if (engine::MonoBehaviour* runner = behaviour.Get()) initRoutine_ = runner->StartCoroutine(InitRoutine(this));
+  if (engine::MonoBehaviour* runner = behaviour.Get())
+    initRoutine_ = runner->StartCoroutine(InitRoutine(this));
 }
 
 ZStubAdImpl::~ZStubAdImpl() { StopRoutines(); }

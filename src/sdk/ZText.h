@@ -15,15 +15,11 @@ inline std::string ToText(const char* s) { return s ? std::string(s) : std::stri
 inline std::string ToText(const std::string& s) { return s; }
 inline std::string ToText(bool b) { return b ? "True" : "False"; }
 template <class T>
-  requires(std::is_arithmetic_v<T> && !std::same_as<T, bool>)
-std::string ToText(T v) {
+requires(std::is_arithmetic_v<T> && !std::same_as<T, bool>) std::string ToText(T v) {
   return engine::FormatNumber(v);
 }
 template <class T>
-  requires std::is_enum_v<T>
-std::string ToText(T v) {
-  return std::to_string(static_cast<long long>(v));
-}
+requires std::is_enum_v<T> std::string ToText(T v) { return std::to_string(static_cast<long long>(v)); }
 
 // The values joined with single spaces.
 template <class... Args>

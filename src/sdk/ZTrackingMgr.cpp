@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/platform/Json.h"
-#include "services/ConfigManager.h"
 #include "sdk/Adjust.h"
 #include "sdk/ZAdjustTackingImpl.h"
 #include "sdk/ZDebug.h"
 #include "sdk/ZSDKBehaviour.h"
+#include "services/ConfigManager.h"
 
 namespace Zelk {
 

@@ -4,12 +4,18 @@ namespace Zelk {
 
 const char* ZTrackingMgrEx::AdStateName(AdState state) {
   switch (state) {
-    case AdState::RV_OK: return "RV_OK";
-    case AdState::RV_NoFill: return "RV_NoFill";
-    case AdState::IV_OK: return "IV_OK";
-    case AdState::IV_NoFill: return "IV_NoFill";
-    case AdState::RV_to_IV: return "RV_to_IV";
-    case AdState::IV_InCold: return "IV_InCold";
+    case AdState::RV_OK:
+      return "RV_OK";
+    case AdState::RV_NoFill:
+      return "RV_NoFill";
+    case AdState::IV_OK:
+      return "IV_OK";
+    case AdState::IV_NoFill:
+      return "IV_NoFill";
+    case AdState::RV_to_IV:
+      return "RV_to_IV";
+    case AdState::IV_InCold:
+      return "IV_InCold";
   }
   return "Unknown";
 }
@@ -20,7 +26,8 @@ void ZTrackingMgrEx::TrackAdEvent(bool isRv, bool isOk, const std::string& place
   TrackEvent(isOk ? "ad" : "noads", {{"id", placement}, {"type", isRv ? "1" : "0"}});
 }
 
-void ZTrackingMgrEx::TrackAdTrackingEvent(AdState adState, const std::string& placement, bool hasWatchVideoBack) {
+void ZTrackingMgrEx::TrackAdTrackingEvent(AdState adState, const std::string& placement,
+                                          bool hasWatchVideoBack) {
   TrackEvent("ad_analysis",
              {{"id", placement}, {"name", AdStateName(adState)}, {"type", hasWatchVideoBack ? "1" : "0"}});
 }

@@ -42,26 +42,30 @@ class AdsTest : public ::testing::Test {
   void SetUp() override {
     std::ofstream(std::filesystem::path(data.path()) / "device-id") << kTestDevice << "\n";
     config = (std::filesystem::path(data.path()) / "ads-config.json").string();
-    const json doc = {
-        {"device_list", {kTestDevice}},
-        {"libs",
-         {{"adjust",
-           {{"app_id", "e2eapptoken1"},
-            {"sim_attribution_seconds", 0.5},
-            {"events",
-             {{"open", "t_open"}, {"ad", "t_ad"}, {"noads", "t_noads"}, {"ad_analysis", "t_analysis"},
-              {"deeplink", "t_deeplink"}, {"stage_start", "t_stage_start"}, {"stage_end", "t_stage_end"},
-              {"item_change", "t_item"}}}}},
-          {"max",
-           {{"sdk_key", "e2e-sdk-key-not-for-logs"},
-            {"interstitial_ad_unit_id", "iv-e2e"},
-            {"rewarded_ad_unit_id", "rv-e2e"},
-            {"max_banner_ad_unit_id", "banner-e2e"},
-            {"max_mrec_ad_unit_id", "mrec-e2e"},
-            {"sim_fill_rate", 1},
-            {"sim_load_seconds", 0.5},
-            {"sim_init_seconds", 0.2},
-            {"sim_rewarded_seconds", 4}}}}}};
+    const json doc = {{"device_list", {kTestDevice}},
+                      {"libs",
+                       {{"adjust",
+                         {{"app_id", "e2eapptoken1"},
+                          {"sim_attribution_seconds", 0.5},
+                          {"events",
+                           {{"open", "t_open"},
+                            {"ad", "t_ad"},
+                            {"noads", "t_noads"},
+                            {"ad_analysis", "t_analysis"},
+                            {"deeplink", "t_deeplink"},
+                            {"stage_start", "t_stage_start"},
+                            {"stage_end", "t_stage_end"},
+                            {"item_change", "t_item"}}}}},
+                        {"max",
+                         {{"sdk_key", "e2e-sdk-key-not-for-logs"},
+                          {"interstitial_ad_unit_id", "iv-e2e"},
+                          {"rewarded_ad_unit_id", "rv-e2e"},
+                          {"max_banner_ad_unit_id", "banner-e2e"},
+                          {"max_mrec_ad_unit_id", "mrec-e2e"},
+                          {"sim_fill_rate", 1},
+                          {"sim_load_seconds", 0.5},
+                          {"sim_init_seconds", 0.2},
+                          {"sim_rewarded_seconds", 4}}}}}};
     std::ofstream(config) << doc.dump();
   }
 
@@ -90,10 +94,12 @@ TEST_F(AdsTest, RewardedVideoFromTheGameIsShownWatchedClosedAndRewarded) {
   GameProcess game({"--data-dir", data.path(), "--config", config, "--seed", "3", "--deeplink",
                     "tarnwick://e2e/at-start"});
   // The framework starts, gets the user id, and the network fills both full-screen units.
-  Ok(game, "waitFor", {{"path", "SDK"}, {"component", "SDK"}, {"property", "ADMgr.IsInit"}, {"equals", true}});
+  Ok(game, "waitFor",
+     {{"path", "SDK"}, {"component", "SDK"}, {"property", "ADMgr.IsInit"}, {"equals", true}});
   Ok(game, "step", {{"seconds", 2}});
   // The battle controller names the reward; the developer menu of this test device asks for it.
-  Ok(game, "set", {{"path", "GameManager"}, {"component", "GameManager"}, {"property", "WhitchAd"}, {"value", 6}});
+  Ok(game, "set",
+     {{"path", "GameManager"}, {"component", "GameManager"}, {"property", "WhitchAd"}, {"value", 6}});
   Ok(game, "waitFor", {{"path", "ZDebugView/Toggle"}, {"state", "active"}});
   Ok(game, "click", {{"path", "ZDebugView/Toggle"}});
   const std::string row = Row(game, "激励视频测试");
@@ -112,7 +118,11 @@ TEST_F(AdsTest, RewardedVideoFromTheGameIsShownWatchedClosedAndRewarded) {
     Ok(game, "screenshot", {{"path", std::string(shots) + "/ads-rewarded-video.png"}});
   }
   Ok(game, "waitFor",
-     {{"path", "MaxAds"}, {"component", "MaxAdScreen"}, {"property", "rewardEarned"}, {"equals", true}, {"frames", 400}});
+     {{"path", "MaxAds"},
+      {"component", "MaxAdScreen"},
+      {"property", "rewardEarned"},
+      {"equals", true},
+      {"frames", 400}});
   Ok(game, "click", {{"path", "MaxAds/Fullscreen/Close"}});
   Ok(game, "waitFor", {{"path", "MaxAds/Fullscreen"}, {"state", "inactive"}, {"frames", 10}});
   EXPECT_EQ(Ok(game, "state")["data"]["timeScale"], 1.0);
@@ -152,7 +162,8 @@ TEST_F(AdsTest, RewardedVideoFromTheGameIsShownWatchedClosedAndRewarded) {
 
 TEST_F(AdsTest, BannerAskedForAtTheBattleStartIsShownOnceTheNetworkIsReady) {
   GameProcess game({"--data-dir", data.path(), "--config", config, "--seed", "4"});
-  Ok(game, "waitFor", {{"path", "SDK"}, {"component", "SDK"}, {"property", "ADMgr.IsInit"}, {"equals", true}});
+  Ok(game, "waitFor",
+     {{"path", "SDK"}, {"component", "SDK"}, {"property", "ADMgr.IsInit"}, {"equals", true}});
   // The battle controller asked at its first frame, before the network was up.
   Ok(game, "waitFor", {{"path", "MaxAds/Banner"}, {"state", "active"}, {"frames", 120}});
   if (const char* shots = std::getenv("TW_SCREENSHOT_DIR")) {

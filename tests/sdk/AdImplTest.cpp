@@ -2,12 +2,12 @@
 
 #include <map>
 
+#include "SdkTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/random/Random.h"
 #include "sdk/ZAdImpl.h"
 #include "sdk/ZAdMgr.h"
 #include "sdk/ZStubAdImpl.h"
-#include "SdkTest.h"
 
 using namespace Zelk;
 
@@ -32,14 +32,24 @@ class Recorder final : public IAdPlatformListener {
  public:
   void onInit() override { calls.push_back("init"); }
   void onAdLoaded(ZAdType t, const std::string& u) override { Add("loaded", t, u, ""); }
-  void AdLoadedFail(ZAdType t, const std::string& u, const std::string&) override { Add("loadFail", t, u, ""); }
-  void onAdNotReady(ZAdType t, const std::string& u, const std::string& tag) override { Add("notReady", t, u, tag); }
-  void onAdStart(ZAdType t, const std::string& u, const std::string& tag) override { Add("start", t, u, tag); }
+  void AdLoadedFail(ZAdType t, const std::string& u, const std::string&) override {
+    Add("loadFail", t, u, "");
+  }
+  void onAdNotReady(ZAdType t, const std::string& u, const std::string& tag) override {
+    Add("notReady", t, u, tag);
+  }
+  void onAdStart(ZAdType t, const std::string& u, const std::string& tag) override {
+    Add("start", t, u, tag);
+  }
   void onAdShowFailed(ZAdType t, const std::string& u, const std::string& tag, const std::string&) override {
     Add("showFailed", t, u, tag);
   }
-  void onAdClosed(ZAdType t, const std::string& u, const std::string& tag) override { Add("closed", t, u, tag); }
-  void onAdRewarded(ZAdType t, const std::string& u, const std::string& tag) override { Add("rewarded", t, u, tag); }
+  void onAdClosed(ZAdType t, const std::string& u, const std::string& tag) override {
+    Add("closed", t, u, tag);
+  }
+  void onAdRewarded(ZAdType t, const std::string& u, const std::string& tag) override {
+    Add("rewarded", t, u, tag);
+  }
   std::vector<std::string> calls;
 
  private:
@@ -107,7 +117,8 @@ TEST_F(AdImplTest, ShowWhilePlayingIsRefusedAndTheTagTravelsUntilTheReward) {
   impl->OnAdPlatformEvent(ZAdType::Rewarded, ZAdEvent::AdReward, "rv", "");
   impl->loaded["rv"] = false;
   impl->OnAdPlatformEvent(ZAdType::Rewarded, ZAdEvent::AdClose, "rv", "");
-  const std::vector<std::string> expected = {"start Rewarded rv RV", "rewarded Rewarded rv RV", "closed Rewarded rv "};
+  const std::vector<std::string> expected = {"start Rewarded rv RV", "rewarded Rewarded rv RV",
+                                             "closed Rewarded rv "};
   EXPECT_EQ(recorder.calls, expected) << "a close after the reward carries no tag";
   EXPECT_FALSE(impl->isAdPlaying["rv"]);
   EXPECT_EQ(impl->loads["rv"], 1) << "a close reloads at once";

@@ -1,22 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "SdkTest.h"
 #include "battle/GameManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "sdk/MaxSdk.h"
 #include "sdk/SDK.h"
 #include "sdk/ZAdMgrEx.h"
 #include "sdk/ZDebugTips.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Text.h"
 #include "sdk/ZStubAdImpl.h"
 #include "sdk/ZTrackingMgrEx.h"
-#include "SdkTest.h"
 
 using namespace Zelk;
 using AdjustSdk::Adjust;
@@ -50,7 +50,8 @@ class AdServiceTest : public SdkTest {
     engine::GameObject* go = engine::GameObject::Create("SDK");
     SDK* sdk = go->AddComponent<SDK>();
     if (waitForAds) {
-      EXPECT_TRUE(StepUntil([] { return MaxSdk::IsRewardedAdReady("rv-unit") && MaxSdk::IsInterstitialReady("iv-unit"); }));
+      EXPECT_TRUE(StepUntil(
+          [] { return MaxSdk::IsRewardedAdReady("rv-unit") && MaxSdk::IsInterstitialReady("iv-unit"); }));
     }
     return sdk;
   }
@@ -137,10 +138,11 @@ TEST_F(AdServiceTest, ClosedEarlyVideoGivesNothingAndAnInterstitialCannotBeClose
 
 TEST_F(AdServiceTest, RewardTableBroadcastsOnlyTheTenRewardEvents) {
   const std::vector<std::pair<int, EventTypeEnum>> table = {
-      {1, EventTypeEnum::AdDoubleLevelReward}, {2, EventTypeEnum::AdRespawn},     {3, EventTypeEnum::AdRefreshTrophy},
-      {4, EventTypeEnum::AdFreeWeapon},        {5, EventTypeEnum::AdOnlineRevenue}, {6, EventTypeEnum::AdFreeMoney},
-      {7, EventTypeEnum::AdTryWeapon},         {8, EventTypeEnum::AdRookieWeapon}, {9, EventTypeEnum::AdLuckyWheel},
-      {10, EventTypeEnum::RotateControl},
+      {1, EventTypeEnum::AdDoubleLevelReward}, {2, EventTypeEnum::AdRespawn},
+      {3, EventTypeEnum::AdRefreshTrophy},     {4, EventTypeEnum::AdFreeWeapon},
+      {5, EventTypeEnum::AdOnlineRevenue},     {6, EventTypeEnum::AdFreeMoney},
+      {7, EventTypeEnum::AdTryWeapon},         {8, EventTypeEnum::AdRookieWeapon},
+      {9, EventTypeEnum::AdLuckyWheel},        {10, EventTypeEnum::RotateControl},
   };
   std::map<EventTypeEnum, int> heard;
   for (const auto& [index, type] : table) {

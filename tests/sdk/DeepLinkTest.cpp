@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "SdkTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/DeepLinkPlugin.h"
 #include "profile/SaveData.h"
 #include "sdk/Adjust.h"
 #include "sdk/DeepLink.h"
 #include "sdk/SDK.h"
-#include "SdkTest.h"
 
 using namespace Zelk;
 using AdjustSdk::Adjust;

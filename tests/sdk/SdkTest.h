@@ -3,8 +3,8 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/EventCenter.h"
@@ -13,12 +13,12 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/time/Time.h"
-#include "services/ConfigManager.h"
 #include "sdk/Adjust.h"
 #include "sdk/Loom.h"
 #include "sdk/MaxSdk.h"
 #include "sdk/ZDebug.h"
 #include "sdk/ZError.h"
+#include "services/ConfigManager.h"
 #include "support/SceneTest.h"
 
 // A fresh framework for each test: empty preferences, the ad and attribution layers reset, and a
@@ -32,7 +32,8 @@ class SdkTest : public SceneTest {
     SceneTest::SetUp();
     ResetLayers();
     // The attribution layer's install record and outbox start afresh too.
-    (void)engine::Files::RemoveAll(engine::Files::Join(engine::Application::persistentDataPath(), "attribution"));
+    (void)engine::Files::RemoveAll(
+        engine::Files::Join(engine::Application::persistentDataPath(), "attribution"));
     engine::PlayerPrefs::DeleteAll();
     UseConfig(ConfigText());
   }

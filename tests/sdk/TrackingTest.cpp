@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "SdkTest.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/Files.h"
@@ -16,7 +17,6 @@
 #include "sdk/ZAttributionMgr.h"
 #include "sdk/ZFatId.h"
 #include "sdk/ZTrackingMgrEx.h"
-#include "SdkTest.h"
 
 using namespace Zelk;
 using AdjustSdk::Adjust;
@@ -74,7 +74,8 @@ TEST_F(TrackingTest, IdentifierRecordKeepsKindOrderAndIgnoresEmptyAndForeignMemb
 }
 
 TEST_F(TrackingTest, NewUserIdIsMergedAndStoredAndTheListenerAlwaysHears) {
-  engine::PlayerPrefs::SetString(ZAttributionMgr::PLAYERPREFS_DEVICEID, R"({"deviceid":"old","userid":"u1"})");
+  engine::PlayerPrefs::SetString(ZAttributionMgr::PLAYERPREFS_DEVICEID,
+                                 R"({"deviceid":"old","userid":"u1"})");
   GivenIds impl;
   impl.now = WithUser("u2");
   ZAttributionMgr mgr;
@@ -111,8 +112,8 @@ TEST_F(TrackingTest, StoredRecordsThatDoNotParseAreLoggedAndReplaced) {
     const char* deviceRecord;
     const char* attrRecord;
   };
-  for (const Case& c : {Case{"{broken", "{\"network\":"}, Case{"[\"userid\"]", "{\"network\":3}"},
-                        Case{"\"u1\"", "[]"}}) {
+  for (const Case& c :
+       {Case{"{broken", "{\"network\":"}, Case{"[\"userid\"]", "{\"network\":3}"}, Case{"\"u1\"", "[]"}}) {
     errorLines.clear();
     engine::PlayerPrefs::SetString(ZAttributionMgr::PLAYERPREFS_DEVICEID, c.deviceRecord);
     engine::PlayerPrefs::SetString(ZAttributionMgr::PLAYERPREFS_ATTR, c.attrRecord);
