@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -43,18 +44,65 @@ uint64_t PoseKey(const GameObject* go) {
   return h;
 }
 
+// Where the segment from -> to enters a box: the fraction along it and the face's normal, both
+// in world space. A segment that starts inside the box does not see it, like any convex shape.
+bool SegmentEntersBox(const btCollisionObject& obj, const btBoxShape& box, const btVector3& from,
+                      const btVector3& to, btScalar& fraction, btVector3& normal) {
+  const btTransform toLocal = obj.getWorldTransform().inverse();
+  const btVector3 a = toLocal * from, d = toLocal * to - a;
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  btScalar enter = 0, leave = 1;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < btScalar(1e-12)) {
+      if (a[i] < -half[i] || a[i] > half[i]) return false;
+      continue;
+    }
+    btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  if (axis < 0) return false;
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1 : 1;
+  fraction = enter;
+  normal = obj.getWorldTransform().getBasis() * n;
+  return true;
+}
+
 // The filtering every ray query shares: layer mask and triggers, back faces of meshes ignored,
 // and a ray that starts inside a convex shape does not see it.
 template <class Base>
 struct FilteredRay : Base {
   int mask;
   bool triggers;
-  FilteredRay(const btVector3& from, const btVector3& to, int m, bool t) : Base(from, to), mask(m), triggers(t) {
+  FilteredRay(const btVector3& from, const btVector3& to, int m, bool t)
+      : Base(from, to), mask(m), triggers(t) {
     this->m_flags =
         btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!Accept(obj, mask, triggers)) return false;
+    if (obj->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    // Boxes are solved exactly here: Bullet's iterative convex cast misses wide boxes (a floor)
+    // for rays that start far from their centre.
+    const_cast<FilteredRay*>(this)->AddBoxHit(*obj);
+    return false;
+  }
+  void AddBoxHit(const btCollisionObject& obj) {
+    btScalar fraction;
+    btVector3 normal;
+    const auto& box = static_cast<const btBoxShape&>(*obj.getCollisionShape());
+    if (!SegmentEntersBox(obj, box, this->m_rayFromWorld, this->m_rayToWorld, fraction, normal)) return;
+    if (fraction > this->m_closestHitFraction) return;
+    btCollisionWorld::LocalRayResult r(&obj, nullptr, normal, fraction);
+    this->addSingleResult(r, true);
   }
   [[nodiscard]] bool StartsInside(const btCollisionWorld::LocalRayResult& r) const {
     Collider* c = ColliderOf(r.m_collisionObject);
@@ -495,9 +543,12 @@ bool PhysicsWorld::RaycastCollider(Collider& c, const Ray& ray, RaycastHit& hit,
   const float length = std::isfinite(maxDistance) ? std::min(maxDistance, reach) : reach;
   const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + ray.direction * length);
   ClosestRay cb(from, to, Physics::AllLayers, true);
-  btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                  btTransform(btQuaternion::getIdentity(), to), &b.object, b.shape.get(),
-                                  b.object.getWorldTransform(), cb);
+  if (b.shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+    cb.AddBoxHit(b.object);
+  else
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), &b.object, b.shape.get(),
+                                    b.object.getWorldTransform(), cb);
   if (!cb.hasHit()) return false;
   hit.collider = &c;
   hit.distance = static_cast<float>(cb.m_closestHitFraction) * length;

@@ -241,3 +241,31 @@ TEST_F(RaycastTest, LayerNames) {
 }
 
 }  // namespace
+
+namespace {
+
+class LargeShapeRayTest : public SceneTest {};
+
+// Downward rays onto a wide flat box (a floor): every one must land on its top face, wherever it
+// starts, also far from the box's centre where an iterative convex cast loses precision.
+TEST_F(LargeShapeRayTest, EveryDownwardRayHitsTheTopOfAWideBox) {
+  GameObject* floor = GameObject::Create("floor");
+  floor->transform()->SetPosition(Vector3(0, -3, 0));
+  floor->AddComponent<BoxCollider>()->size = Vector3(1000, 2, 4000);
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<float> x(-490, 490), z(-1990, 1990), y(0, 300);
+  int misses = 0;
+  for (int i = 0; i < 400; ++i) {
+    const Vector3 from(x(gen), y(gen), z(gen));
+    RaycastHit hit;
+    if (!Physics::Raycast(Ray(from, Vector3::down()), hit, 1000) || std::fabs(hit.point.y + 2) > 1e-3f)
+      ++misses;
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray(Vector3(-100, 0, 400), Vector3::down()), hit, 1000));
+  EXPECT_NEAR(hit.point.y, -2, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+  EXPECT_EQ(misses, 0);
+}
+
+}  // namespace
