@@ -2,7 +2,8 @@
 # would change the cipher, make every save fail, or break the generated header.
 #  - TW_SAVE_KEY is the AES-256 key of the profile: exactly 32 bytes.
 #  - TW_CONFIG_KEY is the AES-128 key of the configuration text: exactly 16 bytes.
-#  - None of the four settings may hold a double quote, a backslash or a control character: each
+#  - TW_STORE_URL is an https address (letters, digits and the plain URL marks only).
+#  - None of the settings may hold a double quote, a backslash or a control character: each
 #    is written into a C++ string literal as it stands.
 # Run as a script (cmake -DTW_SAVE_KEY=... -P CheckBuildSettings.cmake) it checks the -D values.
 
@@ -25,7 +26,7 @@ function(tw_check_build_settings)
   string(ASCII 127 del)
   list(APPEND control "${del}")
 
-  foreach(name TW_SAVE_KEY TW_CONFIG_KEY TW_DEV_COMMAND TW_PACKAGE_ID)
+  foreach(name TW_SAVE_KEY TW_CONFIG_KEY TW_DEV_COMMAND TW_PACKAGE_ID TW_STORE_URL)
     set(value "${${name}}")
     string(FIND "${value}" "\"" quote)
     string(FIND "${value}" "\\" backslash)
@@ -43,6 +44,11 @@ function(tw_check_build_settings)
       endif()
     endforeach()
   endforeach()
+
+  # The store page opens in the browser, which takes only plain https addresses.
+  if(DEFINED TW_STORE_URL AND NOT TW_STORE_URL MATCHES "^https://[A-Za-z0-9.-]+(/[A-Za-z0-9._~/?&=%-]*)?$")
+    string(APPEND problems "\n  TW_STORE_URL must be an https address of plain URL characters, not \"${TW_STORE_URL}\".")
+  endif()
 
   if(problems)
     message(FATAL_ERROR "Invalid build settings (set them with -D<name>=<value>):${problems}")

@@ -21,6 +21,10 @@ set(cases
   "tab in the dev command|TW_DEV_COMMAND|vorm${tab}kest|TW_DEV_COMMAND holds a control character"
   "delete in the save key|TW_SAVE_KEY|q7Zt4Wm1Rk9Xc2Vb8Ln5Hs3Jd6Fg0Pa${del}|TW_SAVE_KEY holds a control character"
   "other punctuation is fine|TW_PACKAGE_ID|com.qorvin-tarnwick_2 (test) $x @y|ok"
+  "store address default|TW_STORE_URL|https://play.google.com/store/apps/details?id=|ok"
+  "store address over http|TW_STORE_URL|http://play.google.com/store/apps/details?id=|TW_STORE_URL must be an https address"
+  "store address with a blank|TW_STORE_URL|https://example.org/app details?id=|TW_STORE_URL must be an https address"
+  "store address with a quote|TW_STORE_URL|https://example.org/\"x|TW_STORE_URL holds a double quote"
 )
 
 set(failures "")
@@ -37,18 +41,21 @@ foreach(row IN LISTS cases)
   set(config "${good_config}")
   set(dev "vormkest")
   set(package "com.qorvin.tarnwick")
+  set(store "https://play.google.com/store/apps/details?id=")
   if(setting STREQUAL "TW_SAVE_KEY")
     set(save "${value}")
   elseif(setting STREQUAL "TW_CONFIG_KEY")
     set(config "${value}")
   elseif(setting STREQUAL "TW_DEV_COMMAND")
     set(dev "${value}")
+  elseif(setting STREQUAL "TW_STORE_URL")
+    set(store "${value}")
   else()
     set(package "${value}")
   endif()
   execute_process(
     COMMAND ${CMAKE_COMMAND} "-DTW_SAVE_KEY=${save}" "-DTW_CONFIG_KEY=${config}" "-DTW_DEV_COMMAND=${dev}"
-            "-DTW_PACKAGE_ID=${package}" -P ${CHECKER}
+            "-DTW_PACKAGE_ID=${package}" "-DTW_STORE_URL=${store}" -P ${CHECKER}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(expected STREQUAL "ok")
     if(NOT rc EQUAL 0)
