@@ -95,6 +95,43 @@ TEST_P(BattleSceneTest, WaveManagerReferencesTheSceneObjects) {
   EXPECT_NE(rig->GetComponent<engine::Camera>(), nullptr);
   EXPECT_EQ(wave_->viewRig.Get(), rig->transform());
   EXPECT_EQ(engine::Camera::main(), rig->GetComponent<engine::Camera>());
+  // The weapon is created under the rig, and the departure and the bullet camera take the rig's
+  // first child for it: nothing else may hang there.
+  EXPECT_EQ(rig->transform()->childCount(), 0);
+}
+
+TEST_P(BattleSceneTest, WeatherFollowsTheViewLevel) {
+  GameObject* rig = GameObject::Find("SceneCamera");
+  GameObject* weather = GameObject::Find("Weather");
+  ASSERT_NE(weather, nullptr);
+  EXPECT_EQ(wave_->rain->transform()->parent(), weather->transform());
+  Step(2);  // the wave manager's start puts the rig at the player
+  rig->transform()->SetPosition({12.0f, 55.0f, 300.0f});
+  rig->transform()->SetRotation(engine::Quaternion::Euler(25.0f, 120.0f, 10.0f));
+  Step(1);
+  EXPECT_LT(Vector3::Distance(weather->transform()->position(), {12.0f, 55.0f, 300.0f}), 1e-3f);
+  // Heading follows; pitch and roll do not, so rain keeps falling straight down.
+  const Vector3 e = weather->transform()->eulerAngles();
+  EXPECT_NEAR(e.y, 120.0f, 0.05f);
+  EXPECT_NEAR(std::fmod(e.x + 360.0f, 360.0f), 0.0f, 0.05f);
+  EXPECT_NEAR(std::fmod(e.z + 360.0f, 360.0f), 0.0f, 0.05f);
+}
+
+TEST_P(BattleSceneTest, WeatherLeftBehindByACutIsDropped) {
+  Step(2);
+  wave_->rain->gameObject()->SetActive(true);
+  Step(30);
+  GameObject* rig = GameObject::Find("SceneCamera");
+  const Vector3 from = rig->transform()->position();
+  // The cut at the end of the arrival: the view lands 300 units away in one frame.
+  rig->transform()->SetPosition(from + Vector3(0.0f, -30.0f, 300.0f));
+  Step(1);
+  const auto& drops = wave_->rain->particles();
+  ASSERT_FALSE(drops.empty());
+  for (const engine::Particle& p : drops) {
+    EXPECT_LT(Vector3::Distance(p.position, rig->transform()->position()), 80.0f);
+  }
+  EXPECT_TRUE(wave_->rain->isPlaying());
 }
 
 TEST_P(BattleSceneTest, GroundUnderTheSpawnAreaIsBelowZeroAndTagged) {

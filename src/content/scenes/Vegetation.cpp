@@ -168,14 +168,15 @@ MeshData Vegetation::Mesa(float radius, float height, const Color& low, const Co
   const int bands = 5;
   float y = -2.0f;
   float r = radius * 1.25f;
-  m.Append(MeshKit::Cylinder(r * 1.2f, r, height * 0.18f + 2.0f, 9, Shade(low, 0.9f), false), At({0.0f, y, 0.0f}));
+  m.Append(MeshKit::Cylinder(r * 1.2f, r, height * 0.18f + 2.0f, 9, Shade(low, 0.9f), true), At({0.0f, y, 0.0f}));
   y += height * 0.18f;
   for (int i = 0; i < bands; ++i) {
     const float h = height * 0.82f / static_cast<float>(bands);
     const float t = static_cast<float>(i) / static_cast<float>(bands - 1);
     const Color c = Shade(i % 2 == 0 ? low : high, j.Range(0.92f, 1.06f) - t * 0.05f);
     const float r0 = radius * j.Range(0.96f, 1.04f);
-    m.Append(MeshKit::Cylinder(r0, r0 * 0.97f, h + 0.1f, 9, c, i == bands - 1), At({0.0f, y, 0.0f}, {0.0f, j.Range(0.0f, 40.0f), 0.0f}));
+    // Capped: a narrower band on a wider one leaves a ledge that must not be open.
+    m.Append(MeshKit::Cylinder(r0, r0 * 0.97f, h + 0.1f, 9, c, true), At({0.0f, y, 0.0f}, {0.0f, j.Range(0.0f, 40.0f), 0.0f}));
     y += h;
   }
   return m;

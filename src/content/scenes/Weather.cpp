@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -30,7 +31,7 @@ std::shared_ptr<engine::Material> ParticleMaterial(const std::string& name, cons
 struct WeatherMaterials {
   std::shared_ptr<engine::Material> rain = ParticleMaterial("Rain", {0.78f, 0.84f, 0.95f, 0.5f});
   std::shared_ptr<engine::Material> snow = ParticleMaterial("Snow", {1.0f, 1.0f, 1.0f, 0.9f});
-  std::shared_ptr<engine::Material> sand = ParticleMaterial("Sand", {0.78f, 0.6f, 0.4f, 0.38f});
+  std::shared_ptr<engine::Material> sand = ParticleMaterial("Sand", {0.68f, 0.55f, 0.42f, 0.34f});
   std::shared_ptr<engine::Material> cloud = [] {
     auto m = engine::Material::Create("Standard");
     m->SetName("Cloud");
@@ -60,11 +61,36 @@ ParticleSystem* Emitter(GameObject* go, const Vector3& localPos, const Vector3& 
 
 }  // namespace
 
+void FollowView::LateUpdate() {
+  engine::Transform* t = target.Get();
+  if (!t) return;
+  const bool jumped = Vector3::Distance(transform()->position(), t->position()) > jumpDistance;
+  transform()->SetPosition(t->position());
+  transform()->SetRotation(Quaternion::Euler(0.0f, t->eulerAngles().y, 0.0f));
+  if (!jumped) return;
+  for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>()) {
+    // Already falling at the new place, as when the scene opened.
+    ps->Simulate(ps->startLifetime.max, false, true);
+    ps->Play(false);
+  }
+}
+
+void FollowView::Reflect(engine::Reflector& r) {
+  MonoBehaviour::Reflect(r);
+  r.Field("target", target);
+  r.Field("jumpDistance", jumpDistance);
+}
+
 WeatherObjects BuildWeather(engine::Transform* viewRig, const Biome& biome) {
   WeatherObjects w;
   (void)biome;
+  w.anchor = GameObject::Create("Weather");
+  w.anchor->transform()->SetPosition(viewRig->position());
+  w.anchor->transform()->SetRotation(Quaternion::Euler(0.0f, viewRig->eulerAngles().y, 0.0f));
+  w.anchor->AddComponent<FollowView>()->target = viewRig;
+  engine::Transform* parent = w.anchor->transform();
   // Rain: thin fast streaks from 16 above, starting 4 units ahead so none fills the lens.
-  w.rain = GameObject::Create("rain", viewRig);
+  w.rain = GameObject::Create("rain", parent);
   {
     ParticleSystem* ps = Emitter(w.rain, {0.0f, 16.0f, 22.0f}, {44.0f, 36.0f, 1.0f});
     ps->startSpeed = MinMaxCurve(24.0f, 30.0f);
@@ -89,7 +115,7 @@ WeatherObjects BuildWeather(engine::Transform* viewRig, const Biome& biome) {
   w.rainLight->SetActive(false);
 
   // Snow: slow flakes drifting with the wind over a wide box.
-  w.snow = GameObject::Create("snow", viewRig);
+  w.snow = GameObject::Create("snow", parent);
   {
     ParticleSystem* ps = Emitter(w.snow, {0.0f, 14.0f, 26.0f}, {70.0f, 60.0f, 1.0f});
     ps->startSpeed = MinMaxCurve(2.0f, 3.2f);
@@ -103,16 +129,17 @@ WeatherObjects BuildWeather(engine::Transform* viewRig, const Biome& biome) {
     ps->SetMaterial(Materials().snow);
   }
 
-  // Blowing sand: wide, faint dust clouds streaming across the view near the ground.
-  w.sand = GameObject::Create("sand", viewRig);
+  // Blowing sand: wide, faint dust clouds streaming across the view, in the colour of the sand
+  // level's fog so that they thicken it rather than stand out.
+  w.sand = GameObject::Create("sand", parent);
   {
     // From 20 units out: a dust puff right at the lens would cover the whole screen.
-    ParticleSystem* ps = Emitter(w.sand, {0.0f, 6.0f, 42.0f}, {90.0f, 44.0f, 1.0f});
+    ParticleSystem* ps = Emitter(w.sand, {0.0f, -2.0f, 42.0f}, {90.0f, 44.0f, 1.0f});
     ps->startSpeed = MinMaxCurve(0.5f, 2.0f);
     ps->startLifetime = MinMaxCurve(4.0f, 6.0f);
-    ps->startSize = MinMaxCurve(2.5f, 5.5f);
+    ps->startSize = MinMaxCurve(4.0f, 8.0f);
     ps->startRotation = MinMaxCurve(0.0f, 360.0f);
-    ps->rateOverTime = 55.0f;
+    ps->rateOverTime = 70.0f;
     ps->maxParticles = 360;
     ps->duration = 6.0f;
     ps->velocityOverLifetime = {7.0f, 0.5f, 2.0f};
