@@ -251,7 +251,9 @@ void AnimalPoseDriver::Apply() {
     set(outerWings[i], Vector3::zero(), Quaternion::Euler(0, 0, side * pose.wingTip));
   }
   if (engine::Transform* hc = headCollider.Get(); hc != nullptr && head >= 0) {
-    hc->SetLocalPosition(m->PartLocalMatrix(head).MultiplyPoint3x4(headColliderOffset));
+    // The model may be scaled under the animal's object; the collider sits beside it.
+    const float scale = m->transform()->localScale().x;
+    hc->SetLocalPosition(m->transform()->localPosition() + m->PartLocalMatrix(head).MultiplyPoint3x4(headColliderOffset) * scale);
   }
 }
 

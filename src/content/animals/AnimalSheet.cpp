@@ -103,6 +103,9 @@ void BuildSheet(int only) {
       const float x = -width * 0.5f + rowGap[r] * static_cast<float>(i);
       const float y = species->bird ? 4.3f + 0.5f * static_cast<float>(i % 2) : 0.0f;
       animal->transform()->SetPosition(Vector3(x, y, rowZ[r]));
+      // Life size, as a spawned animal of size 1.
+      const float life = 1.0f / (species->bird ? kBirdTemplateScale : kGroundTemplateScale);
+      animal->transform()->SetLocalScale(Vector3(life, life, life));
       // Three-quarter view, facing the camera's left.
       animal->transform()->SetRotation(Quaternion::Euler(0, species->bird ? 200.0f : 225.0f, 0));
       if (auto* a = animal->GetComponent<engine::Animator>()) {
@@ -118,6 +121,7 @@ void BuildSheet(int only) {
 
 void RegisterAnimalSheetScene() {
   engine::SceneManager::RegisterScene(kSheetScene, [](engine::Scene&) { BuildSheet(-1); });
+  RegisterAnimalShowcaseScene();
   // One row each, closer: small, large and flying animals.
   for (int row = 0; row < 3; ++row) {
     engine::SceneManager::RegisterScene(std::string(kSheetScene) + std::to_string(row + 1),

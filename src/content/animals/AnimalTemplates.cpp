@@ -190,8 +190,9 @@ engine::AnimatorController& BirdController(const Bird& spec) {
 }
 
 // The part-mesh renderer on "model" with the animals' shared material.
-engine::PosedMeshRenderer* AddModel(GameObject* root) {
+engine::PosedMeshRenderer* AddModel(GameObject* root, float scale) {
   GameObject* model = GameObject::Create("model", root->transform());
+  model->transform()->SetLocalScale(Vector3(scale, scale, scale));
   auto* r = model->AddComponent<engine::PosedMeshRenderer>();
   r->SetSharedMaterial(AnimalMaterial());
   r->castBlobShadow = true;
@@ -237,7 +238,8 @@ void AddEyes(MeshData& head, const Vector3& right, float radius, const Color& co
 std::unique_ptr<GameObject> BuildGroundTemplate(Quadruped spec, int rowId, int cry) {
   auto root = GameObject::CreateTemplate(spec.name);
   root->SetTag("Enemy");
-  engine::PosedMeshRenderer* model = AddModel(root.get());
+  const float f = kGroundTemplateScale;
+  engine::PosedMeshRenderer* model = AddModel(root.get(), f);
   const std::string n = spec.name;
   const int body = model->AddPart(ToMesh(spec.body, n + "Body"), -1, Vector3(0, spec.hip, 0));
   const int neck = model->AddPart(ToMesh(spec.neck, n + "Neck"), body, spec.neckBase);
@@ -280,12 +282,12 @@ std::unique_ptr<GameObject> BuildGroundTemplate(Quadruped spec, int rowId, int c
   // Hit volumes: the body on the controller's object, the head on its own object named "head".
   auto* capsule = root->AddComponent<engine::CapsuleCollider>();
   capsule->direction = 2;
-  capsule->radius = spec.bodyRadius;
-  capsule->height = spec.bodyLength;
-  capsule->center = Vector3(0, spec.hip, 0);
+  capsule->radius = spec.bodyRadius * f;
+  capsule->height = spec.bodyLength * f;
+  capsule->center = Vector3(0, spec.hip * f, 0);
   GameObject* headObj = GameObject::Create("head", root->transform());
   auto* headSphere = headObj->AddComponent<engine::SphereCollider>();
-  headSphere->radius = spec.headRadius;
+  headSphere->radius = spec.headRadius * f;
   driver->headCollider = headObj->transform();
 
   auto* agent = root->AddComponent<engine::NavMeshAgent>();
@@ -296,7 +298,7 @@ std::unique_ptr<GameObject> BuildGroundTemplate(Quadruped spec, int rowId, int c
   driver->animator = animator;
   driver->Apply();  // the collider follows the head from the start
 
-  MyBloodUI* bar = AddHealthBar(root.get(), spec.barHeight, spec.barWidth);
+  MyBloodUI* bar = AddHealthBar(root.get(), spec.barHeight * f, spec.barWidth * f);
   engine::AudioSource* steps = AddSource(root.get(), 0.5f);
   engine::AudioSource* voice = AddSource(root.get(), 1.0f);
   engine::AudioClip* cryClip = engine::AudioClip::Load(CryPath(cry));
@@ -329,7 +331,8 @@ std::unique_ptr<GameObject> BuildGroundTemplate(Quadruped spec, int rowId, int c
 std::unique_ptr<GameObject> BuildBirdTemplate(Bird spec, int rowId, int cry) {
   auto root = GameObject::CreateTemplate(spec.name);
   root->SetTag("Bird");
-  engine::PosedMeshRenderer* model = AddModel(root.get());
+  const float f = kBirdTemplateScale;
+  engine::PosedMeshRenderer* model = AddModel(root.get(), f);
   const std::string n = spec.name;
   auto* driver = root->AddComponent<AnimalPoseDriver>();
   const int body = model->AddPart(ToMesh(spec.body, n + "Body"), -1, Vector3::zero());
@@ -360,11 +363,11 @@ std::unique_ptr<GameObject> BuildBirdTemplate(Bird spec, int rowId, int cry) {
   KeepRest(driver, model);
 
   auto* sphere = root->AddComponent<engine::SphereCollider>();
-  sphere->radius = spec.bodyRadius * 1.3f;
+  sphere->radius = spec.bodyRadius * 1.3f * f;
   GameObject* headObj = GameObject::Create("head", root->transform());
   headObj->SetTag("Bird");
   auto* headSphere = headObj->AddComponent<engine::SphereCollider>();
-  headSphere->radius = spec.headRadius;
+  headSphere->radius = spec.headRadius * f;
   driver->headCollider = headObj->transform();
 
   auto* animator = root->AddComponent<engine::Animator>();
@@ -372,7 +375,7 @@ std::unique_ptr<GameObject> BuildBirdTemplate(Bird spec, int rowId, int cry) {
   driver->animator = animator;
   driver->Apply();
 
-  MyBloodUI* bar = AddHealthBar(root.get(), spec.barHeight, spec.barWidth);
+  MyBloodUI* bar = AddHealthBar(root.get(), spec.barHeight * f, spec.barWidth * f);
   engine::AudioSource* voice = AddSource(root.get(), 1.0f);
   auto* geo = root->AddComponent<BirdBase>();
   geo->_id = rowId;

@@ -124,6 +124,8 @@ void PlaceResidentAnimals(const std::string& sceneName, engine::GameObject* wave
       go->transform()->SetParent(waveManager->transform(), false);
       go->transform()->SetPosition(centre + Vector3(next() * g.spread, 0, next() * g.spread));
       go->transform()->SetRotation(engine::Quaternion::Euler(0, yaw + 180.0f + next() * 120.0f, 0));
+      const float life = 1.0f / (s->bird ? kBirdTemplateScale : kGroundTemplateScale);
+      go->transform()->SetLocalScale(Vector3(life, life, life));
       auto* resident = go->AddComponent<ResidentAnimal>();
       resident->rowId = s->id;
       resident->playerPos = s->bird ? groundUnder : from;
