@@ -18,7 +18,10 @@
 #include "app/ScriptReader.h"
 #include "app/StopSignals.h"
 #include "content/PersistentRoot.h"
+#include "animals/AnmBase.h"
 #include "battle/BattleLauncher.h"
+#include "battle/GameManager.h"
+#include "battle/WaveManager.h"
 #include "content/RenderTestOverlay.h"
 #include "content/scenes/BattleScene.h"
 #include "engine/audio/AudioSubsystem.h"
@@ -206,6 +209,23 @@ std::unique_ptr<automation::ScriptReader> Program::StartScript(int input) {
       for (UIBase* p : ui->stack()) panels.push_back(p->gameObject()->name());
     }
     s["panels"] = panels;
+  });
+  a->AddStateProvider([](automation::Json& s) {
+    // The battle as a player sees it: state, level, bullets, score, stars and the animals alive.
+    GameManager* gm = engine::FindObjectOfType<GameManager>();
+    if (!gm) return;
+    s["gameState"] = GameStateName(gm->gameState);
+    s["level"] = gm->NowLevel();
+    s["levelType"] = LevelTypeName(GameManager::Leveltype());
+    s["bullets"] = gm->BulletNumber();
+    s["score"] = gm->NowScore();
+    s["stars"] = gm->nowStar;
+    if (WaveManager* wave = WaveManager::instance()) {
+      int alive = 0;
+      for (const auto& animal : wave->AnmBaseList) alive += animal && animal->hp > 0 ? 1 : 0;
+      s["animals"] = alive;
+      s["goal"] = wave->sumAttack;
+    }
   });
   a->AddStateProvider([](automation::Json& s) {
     if (!SaveData::HasInstance()) return;
