@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <string>
 
 #include "battle/WaveManager.h"
@@ -14,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -249,6 +252,30 @@ TEST_P(BattleSceneTest, PlantsStandOnTheGround) {
     const std::string& tag = t->gameObject()->tag();
     EXPECT_TRUE(tag == "sceneobj" || tag == "rock") << tag;
   }
+}
+
+// Stage select loads the next scene in the background: its navigation mesh is built there, not
+// in the frame that activates the scene.
+class BattleSceneAsyncTest : public SceneTest {};
+
+TEST_F(BattleSceneAsyncTest, BackgroundLoadBuildsTheNavigationMeshOffTheFrame) {
+  content::RegisterBattleScenes();
+  engine::NavMeshCache::Global().Clear();
+  engine::AsyncOperation* op = engine::SceneManager::LoadSceneAsync("场景100");
+  ASSERT_NE(op, nullptr);
+  op->allowSceneActivation = true;
+  // The worker runs in real time; frames pass meanwhile, as behind the menu.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!op->isDone() && std::chrono::steady_clock::now() < until) {
+    Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(op->isDone());
+  EXPECT_FALSE(Logged("on the main thread")) << "the mesh was built while the frame waited";
+  ASSERT_NE(WaveManager::instance(), nullptr);
+  engine::NavMeshHit hit;
+  EXPECT_TRUE(engine::NavMesh::SamplePosition(WaveManager::instance()->EnemyBody->position() + Vector3(0, -1, 0),
+                                              hit, 4.0f));
 }
 
 std::string SceneNumber(const ::testing::TestParamInfo<SceneCase>& info) {
