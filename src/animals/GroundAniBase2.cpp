@@ -96,7 +96,8 @@ void GroundAniBase2::Trigger(const char* name) {
 
 void GroundAniBase2::SetDestination(const Vector3& target) {
   engine::NavMeshAgent* agent = navmesh.Get();
-  if (agent == nullptr || !agent->isActiveAndEnabled()) return;
+  // An animal set down off the walkable ground (on a rock, say) just stands where it is.
+  if (agent == nullptr || !agent->isActiveAndEnabled() || !agent->isOnNavMesh()) return;
   agent->SetDestination(target);
 }
 

@@ -70,7 +70,7 @@ void BuildSheet(int only) {
   sun->intensity = 1.05f;
 
   GameObject* camObj = GameObject::Create("SceneCamera", root->transform());
-  const Vector3 camAt[] = {{0, 5.6f, -14.0f}, {0, 2.6f, -12.0f}, {0, 4.5f, -11.0f}, {0, 8.5f, -8.5f}};
+  const Vector3 camAt[] = {{0, 5.6f, -14.0f}, {0, 2.8f, -14.5f}, {0, 4.8f, -13.5f}, {0, 9.5f, -11.0f}};
   const float camPitch[] = {15, 8, 12, 24};
   camObj->transform()->SetPosition(camAt[only + 1]);
   camObj->transform()->SetRotation(Quaternion::Euler(camPitch[only + 1], 0, 0));
