@@ -185,13 +185,20 @@ TEST_P(GroundSceneTest, AnimalsCanReachThePlayerAcrossOpenGround) {
   }
 }
 
-TEST_P(GroundSceneTest, PlaneWaitsOnItsWheelsBesideThePlayer) {
+TEST_P(BattleSceneTest, PlaneWaitsOnItsWheels) {
   engine::Transform* body = wave_->PlaneModule->transform()->Find("Body");
   ASSERT_NE(body, nullptr);
   const engine::Bounds b = body->GetComponent<engine::MeshRenderer>()->bounds();
   const content::GroundShape ground(biome_);
   const Vector3 at = wave_->PlaneModule->transform()->position();
-  EXPECT_NEAR(b.min().y, ground.SurfaceHeight(at.x, at.z), 0.35f);
+  // Level ground under the whole aircraft: every wheel touches, none floats or sinks.
+  for (const Vector3& d : {Vector3(0, 0, 0), Vector3(-7, 0, 0), Vector3(7, 0, 0), Vector3(0, 0, -6), Vector3(0, 0, 4)}) {
+    EXPECT_NEAR(b.min().y, ground.SurfaceHeight(at.x + d.x, at.z + d.z), 0.35f) << d.x << ", " << d.z;
+  }
+}
+
+TEST_P(GroundSceneTest, PlaneWaitsBesideThePlayer) {
+  const Vector3 at = wave_->PlaneModule->transform()->position();
   // Close enough that the landing ends beside the player, far enough not to stand in its view.
   const float d = Vector3::Distance(at, wave_->Player->transform()->position());
   EXPECT_GT(d, 8.0f);

@@ -35,6 +35,9 @@ BattleLayout BattleLayout::Flight() {
   l.spawnCenter = {110.0f, 0.0f, 620.0f};
   l.spawnSize = {170.0f, 20.0f, 1280.0f};
   l.planeStart = l.pathEnd + engine::Vector3(-12.0f, 0.0f, 30.0f);  // the airfield
+  // Level ground where the plane waits.
+  l.stripMin = {l.planeStart.x - 25.0f, l.planeStart.z - 40.0f};
+  l.stripMax = {l.planeStart.x + 25.0f, l.planeStart.z + 40.0f};
   l.arrivalSeconds = 6.0f;
   l.terrainMin = {-600.0f, -400.0f};  // room for the arrival that sweeps in from the left
   l.terrainMax = {600.0f, 1600.0f};
