@@ -12,7 +12,7 @@ namespace content {
 // animal made of posed parts, floating damage numbers, interface quads, and a map camera drawing
 // into a render texture shown as a picture in the picture. N (or SetRenderTestNightVision)
 // switches the night-vision look.
-// `decorate` adds to the scene after it is built (the interface layer, which this module cannot see).
+// `decorate` adds to the scene after it is built (the program adds its interface layer).
 void RegisterRenderTestScene(std::function<void(engine::Scene&)> decorate = {});
 
 // Switches the night-vision look of the loaded test scene; false when it is not loaded.
