@@ -235,7 +235,7 @@ TEST_P(FlightSceneTest, PathLastsMinutesAndStaysAboveTheGround) {
   ASSERT_FALSE(biome_.layout.ground);
   const float start = wave_->Player->transform()->position().z;
   const float end = wave_->JiChangCamera->transform()->position().z - WaveManager::kPathEndMargin;
-  EXPECT_GE((end - start) / wave_->speed, 90.0f);
+  EXPECT_GE((end - start) / wave_->speed, 140.0f);
   // The player is set down at a height from 40 to 99 along x = -20: the ground stays lower.
   const content::GroundShape ground(biome_);
   for (float z = start - 100.0f; z <= end + 100.0f; z += 25.0f) {

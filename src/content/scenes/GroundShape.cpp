@@ -29,24 +29,24 @@ BattleLayout BattleLayout::Flight() {
   BattleLayout l;
   l.ground = false;
   // The player flies along x = -20 and looks along +x into the spawn area; at speed 10 the
-  // path (to 100 before its end) takes two minutes.
+  // path (to 100 before its end) takes two and a half minutes.
   l.player = {-20.0f, 70.0f, 0.0f};
-  l.pathEnd = {-20.0f, 70.0f, 1300.0f};
-  l.spawnCenter = {110.0f, 0.0f, 620.0f};
-  l.spawnSize = {170.0f, 20.0f, 1280.0f};
+  l.pathEnd = {-20.0f, 70.0f, 1600.0f};
+  l.spawnCenter = {110.0f, 0.0f, 770.0f};
+  l.spawnSize = {170.0f, 20.0f, 1580.0f};
   l.planeStart = l.pathEnd + engine::Vector3(-12.0f, 0.0f, 30.0f);  // the airfield
   // Level ground where the plane waits.
   l.stripMin = {l.planeStart.x - 25.0f, l.planeStart.z - 40.0f};
   l.stripMax = {l.planeStart.x + 25.0f, l.planeStart.z + 40.0f};
   l.arrivalSeconds = 6.0f;
   l.terrainMin = {-600.0f, -400.0f};  // room for the arrival that sweeps in from the left
-  l.terrainMax = {600.0f, 1600.0f};
+  l.terrainMax = {600.0f, 2000.0f};
   l.tileSize = 400.0f;
   l.tileCells = 40;
   l.navMin = {18.0f, -28.0f};
-  l.navMax = {202.0f, 1268.0f};
+  l.navMax = {202.0f, 1568.0f};
   l.basinMin = {10.0f, -40.0f};
-  l.basinMax = {210.0f, 1280.0f};
+  l.basinMax = {210.0f, 1580.0f};
   return l;
 }
 
