@@ -35,9 +35,10 @@ Quadruped Rabbit() {
   const Painter ear = [&](const Vector3& p, const Vector3& n) {
     return n.z > 0.3f && p.y > 0.08f ? Rgb(222, 170, 160) : coat;
   };
-  Add(head, Tube({{Vector3(0.025f, 0.06f, 0.0f), 0.018f, 0.01f}, {Vector3(0.035f, 0.16f, -0.02f), 0.036f, 0.012f},
-                  {Vector3(0.04f, 0.26f, -0.05f), 0.028f, 0.01f}, {Vector3(0.042f, 0.3f, -0.06f), 0.0f, 0.0f}},
-                 5, ear),
+  // Broad ears, standing up and a little back and apart.
+  Add(head, Tube({{Vector3(0.025f, 0.06f, 0.0f), 0.022f, 0.012f}, {Vector3(0.04f, 0.15f, -0.02f), 0.042f, 0.014f},
+                  {Vector3(0.05f, 0.25f, -0.05f), 0.036f, 0.012f}, {Vector3(0.054f, 0.31f, -0.065f), 0.0f, 0.0f}},
+                 6, ear),
       Vector3::zero(), Quaternion::identity(), Vector3::one(), true);
   q.head = head;
   q.tail = Blob(Vector3(0, 0.0f, -0.02f), Vector3(0.04f, 0.04f, 0.035f), pale, 0);
