@@ -1,5 +1,6 @@
 // The contact sheet: every animal of the table in three rows on a lawn (small animals in front,
 // the big ones behind, birds gliding above), for looking at the models.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshKit.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PosedMeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 
 using engine::GameObject;
@@ -42,8 +44,7 @@ void StripControllers(GameObject* go) {
   }
 }
 
-// row < 0: every row, the whole sheet; else that row alone, seen from close by.
-void BuildSheet(int only) {
+void SetUpLawn(GameObject* root) {
   using engine::RenderSettings;
   RenderSettings::fog = true;
   RenderSettings::fogMode = engine::FogMode::Linear;
@@ -56,7 +57,6 @@ void BuildSheet(int only) {
   RenderSettings::ambientEquatorColor = {0.46f, 0.47f, 0.44f, 1.0f};
   RenderSettings::ambientGroundColor = {0.28f, 0.26f, 0.2f, 1.0f};
 
-  GameObject* root = GameObject::Create("AnimalSheet");
   auto ground = engine::MeshKit::Plane(120, 80, 12, 8, {0.42f, 0.58f, 0.28f, 1.0f}).ToMesh("SheetGround");
   GameObject* lawn = GameObject::Create("Ground", root->transform());
   lawn->AddComponent<engine::MeshFilter>()->SetSharedMesh(ground);
@@ -70,13 +70,45 @@ void BuildSheet(int only) {
   sun->intensity = 1.05f;
 
   GameObject* camObj = GameObject::Create("SceneCamera", root->transform());
+  auto* cam = camObj->AddComponent<engine::Camera>();
+  cam->fieldOfView = 50.0f;
+  cam->farClipPlane = 400.0f;
+}
+
+// One animal alone, close up and walking, for looking at its details.
+void BuildPortrait(const Species& species) {
+  GameObject* root = GameObject::Create("AnimalPortrait");
+  SetUpLawn(root);
+  GameObject* tpl = engine::Resources::LoadPrefab(TemplatePath(species));
+  if (tpl == nullptr) return;
+  GameObject* animal = engine::Object::Instantiate(tpl);
+  StripControllers(animal);
+  animal->transform()->SetParent(root->transform(), false);
+  const float life = 1.0f / (species.bird ? kBirdTemplateScale : kGroundTemplateScale);
+  animal->transform()->SetLocalScale(Vector3(life, life, life));
+  animal->transform()->SetRotation(Quaternion::Euler(0, 240, 0));
+  if (auto* a = animal->GetComponent<engine::Animator>()) a->Play(species.bird ? "fly" : "walk", 0, 0.3f);
+  // Frame it by its size: the bounds of the drawn parts.
+  const engine::Bounds b = animal->GetComponentInChildren<engine::PosedMeshRenderer>()->bounds();
+  const engine::Vector3 extent = b.size();
+  const float size = std::max({extent.x, extent.y, extent.z, 0.3f});
+  const float lift = species.bird ? size : 0.0f;
+  animal->transform()->SetPosition(Vector3(0, lift, 0));
+  GameObject* camObj = GameObject::Find("SceneCamera");
+  camObj->transform()->SetPosition(Vector3(0, lift + b.extents.y + size * 0.3f, -size * 1.7f));
+  camObj->transform()->LookAt(Vector3(0, lift + b.extents.y * 0.8f, 0));
+}
+
+// row < 0: every row, the whole sheet; else that row alone, seen from close by.
+void BuildSheet(int only) {
+  GameObject* root = GameObject::Create("AnimalSheet");
+  SetUpLawn(root);
+  GameObject* camObj = GameObject::Find("SceneCamera");
   const Vector3 camAt[] = {{0, 5.6f, -14.0f}, {0, 2.8f, -14.5f}, {0, 4.8f, -13.5f}, {0, 9.5f, -11.0f}};
   const float camPitch[] = {15, 8, 12, 24};
   camObj->transform()->SetPosition(camAt[only + 1]);
   camObj->transform()->SetRotation(Quaternion::Euler(camPitch[only + 1], 0, 0));
-  auto* cam = camObj->AddComponent<engine::Camera>();
-  cam->fieldOfView = only < 0 ? 56.0f : 50.0f;
-  cam->farClipPlane = 400.0f;
+  camObj->GetComponent<engine::Camera>()->fieldOfView = only < 0 ? 56.0f : 50.0f;
 
   // Rows by size, each centred; x spacing follows the animals' lengths.
   const std::vector<std::vector<const char*>> rows = {
@@ -126,6 +158,12 @@ void RegisterAnimalSheetScene() {
   for (int row = 0; row < 3; ++row) {
     engine::SceneManager::RegisterScene(std::string(kSheetScene) + std::to_string(row + 1),
                                         [row](engine::Scene&) { BuildSheet(row); });
+  }
+  // "AnimalSheet:Deer" and so on: one animal close up.
+  for (const Species& s : AllSpecies()) {
+    const Species species = s;
+    engine::SceneManager::RegisterScene(std::string(kSheetScene) + ":" + s.name,
+                                        [species](engine::Scene&) { BuildPortrait(species); });
   }
 }
 

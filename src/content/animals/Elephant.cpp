@@ -24,7 +24,7 @@ Quadruped Elephant() {
   q.shoulder = {0.38f, -0.45f, 0.85f};
   q.haunch = {0.36f, -0.42f, -0.9f};
   q.front.upper = 0.65f, q.front.thigh = 0.25f, q.front.shin = 0.19f, q.front.foot = 0.21f;
-  q.front.footLength = 0.05f, q.front.coat = skin, q.front.lowerCoat = skin, q.front.hoof = Rgb(196, 190, 176);
+  q.front.footLength = 0.05f, q.front.coat = skin, q.front.lowerCoat = skin, q.front.hoof = Rgb(158, 152, 144);
   q.back = q.front;
   q.neckBase = {0, 0.3f, 1.35f};
   q.headAt = {0, 0.2f, 0.3f};
@@ -36,8 +36,9 @@ Quadruped Elephant() {
   const std::vector<Vector2> earOutline = {{0.0f, 0.2f},  {0.35f, 0.35f}, {0.75f, 0.25f}, {0.95f, -0.1f},
                                            {0.9f, -0.5f}, {0.6f, -0.75f}, {0.25f, -0.7f}, {0.05f, -0.3f}};
   MeshData ear = Plate(earOutline, 0.06f, fold, skin);
-  // The plate lies in xz; stand it up (z → -y), facing forward and a little out.
-  Add(head, ear, Vector3(0.3f, 0.35f, -0.05f), Quaternion::Euler(-90, -25, 0), Vector3::one(), true);
+  // The plate lies in xz: stand it up and turn it to face sideways, reaching back from the
+  // side of the head and flaring out a little.
+  Add(head, ear, Vector3(0.36f, 0.38f, 0.0f), Quaternion::Euler(-90, 70, 0), Vector3::one(), true);
   // Tusks curving forward and up.
   Add(head, Curve({{0.2f, -0.22f, 0.38f}, {0.24f, -0.5f, 0.58f}, {0.22f, -0.6f, 0.85f}, {0.16f, -0.52f, 1.05f}}, 0.07f, 0.02f,
                   ivory, 6),
