@@ -38,7 +38,7 @@ Quadruped Elephant() {
   MeshData ear = Plate(earOutline, 0.06f, fold, skin);
   // The plate lies in xz: stand it up and turn it to face sideways, reaching back from the
   // side of the head and flaring out a little.
-  Add(head, ear, Vector3(0.36f, 0.38f, 0.0f), Quaternion::Euler(-90, 70, 0), Vector3::one(), true);
+  Add(head, ear, Vector3(0.36f, 0.38f, 0.0f), Quaternion::Euler(-90, 45, 0), Vector3::one(), true);
   // Tusks curving forward and up.
   Add(head, Curve({{0.2f, -0.22f, 0.38f}, {0.24f, -0.5f, 0.58f}, {0.22f, -0.6f, 0.85f}, {0.16f, -0.52f, 1.05f}}, 0.07f, 0.02f,
                   ivory, 6),
