@@ -14,6 +14,7 @@
 #include "BuildSettings.h"
 #include "app/Automation.h"
 #include "app/InputCommands.h"
+#include "app/AimCommand.h"
 #include "app/ObjectPaths.h"
 #include "app/ScriptReader.h"
 #include "app/StopSignals.h"
@@ -144,6 +145,7 @@ std::unique_ptr<automation::ScriptReader> Program::StartScript(int input) {
   engine::Engine::Current().AddSubsystem(std::move(owned));
   automation::Automation* a = automation_;
   automation::RegisterInputCommands(*a);
+  automation::RegisterAimCommand(*a);
   a->Register("deeplink", [](const automation::Json& args) {
     if (!args.contains("uri") || !args["uri"].is_string()) {
       return automation::Result::Fail("badRequest", "deeplink needs a \"uri\" text");

@@ -8,6 +8,7 @@
 #include "battle/GameObjectPool.h"
 #include "content/AudioPrefabs.h"
 #include "content/animals/Animals.h"
+#include "content/weapons/WeaponRigs.h"
 #include "content/CombatTextPrefabs.h"
 #include "data/DataManager.h"
 #include "engine/core/Engine.h"
@@ -52,6 +53,9 @@ std::vector<PersistentRoot::Part> PersistentRoot::Parts() {
          content::animals::RegisterAnimalPrefabs();
          content::animals::RegisterAnimalSheetScene();
        }},
+      // The first-person weapon rigs the battle controller loads by prefab name, the bullets and
+      // the hit effects.
+      {"weapon templates", [] { content::weapons::RegisterWeaponPrefabs(); }},
       // The profile is read on first use; the save manager saves it on focus changes and at quit.
       {"save manager", [] { MakeRootObject("SaveManager")->AddComponent<SaveManager>(); }},
       // The ads and tracking framework starts its tracking and ad manager when it is created, so

@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/NumberFormat.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -63,6 +64,14 @@ std::vector<std::string> Lines(const std::string& text) {
 
 void WeaponScript::Awake() {
   animator = gameObject()->GetComponent<engine::Animator>();
+  // Animation events of the weapon model reach these by name.
+  RegisterMessageHandler("PlayWeaponAudioSource", [this](const std::string& arg) {
+    int num = 0;
+    if (!engine::TryParseInt(arg, num)) num = 0;
+    PlayWeaponAudioSource(num);
+  });
+  RegisterMessageHandler("SetSRCameraFOV", [this](const std::string&) { SetSRCameraFOV(); });
+  RegisterMessageHandler("Reload", [this](const std::string&) { Reload(); });
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   if (auto* now = dynamic_cast<IPlayerWeapon*>(gm->nowWeapon.Get()); now && now->WeaponRow()) {
