@@ -74,8 +74,16 @@ bool ZAdMgrEx::ShowInterstitial(Action ivCallBack, const std::string& des) {
   });
   TrackAnalysis(static_cast<int>(shown ? AdState::IV_OK : AdState::IV_NoFill), des, false);
   TrackAd(false, shown, des);
+  if (!shown && NoFillStandInSlot() && NoFillStandInSlot()(des, ivCallBack)) return true;
   return shown;
 }
+
+ZAdMgrEx::NoFillStandIn& ZAdMgrEx::NoFillStandInSlot() {
+  static NoFillStandIn standIn;
+  return standIn;
+}
+
+void ZAdMgrEx::SetNoFillStandIn(NoFillStandIn standIn) { NoFillStandInSlot() = std::move(standIn); }
 
 bool ZAdMgrEx::ShowRewarded(Action rvCallBack, const std::string& des) {
   if (IsRVPass()) {

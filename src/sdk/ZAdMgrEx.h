@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/routine/Coroutine.h"
@@ -31,6 +32,13 @@ class ZAdMgrEx final : public ZAdMgr {
   static void SetIsRVPass(bool on);
 
   void StartIVCD();
+
+  // Something shown in place of an interstitial the network has no fill for (the in-house
+  // promotion panel): it gets the placement and the caller's callback, to run when it closes,
+  // and says whether it showed. Null removes it.
+  using NoFillStandIn = std::function<bool(const std::string& des, Action ivCallBack)>;
+  static void SetNoFillStandIn(NoFillStandIn standIn);
+
   void ReflectFields(engine::Reflector& r, const std::string& prefix) override;
 
   int curTimes = 0;
@@ -38,6 +46,7 @@ class ZAdMgrEx final : public ZAdMgr {
 
  private:
   static engine::Routine IVCDDown(ZAdMgrEx* self);
+  static NoFillStandIn& NoFillStandInSlot();
   void TrackAnalysis(int state, const std::string& des, bool watched);
   void TrackAd(bool isRv, bool isOk, const std::string& des);
   engine::Coroutine cooldown_;
