@@ -3,6 +3,7 @@
 
 #include "animals/AnimalCommon.h"
 #include "animals/AnmBase.h"
+#include "animals/TaskController.h"
 #include "animals/AnimalFixture.h"
 #include "engine/core/FindObjects.h"
 #include "engine/physics/Collider.h"
@@ -193,6 +194,23 @@ TEST_F(SpawnedAnimalTest, TaskModeAndMissionTargetsPayNothing) {
   b->Attacked(b->hp);
   EXPECT_EQ(game->NowScore(), before);
   EXPECT_EQ(wave->TaskNumber, 1);
+}
+
+TEST_F(SpawnedAnimalTest, AMissionTargetCarriesItsMarkerUnderTheBar) {
+  auto* bear = Spawn<GroundAniBase2>("Bear", Vector3(0, 0, 0));
+  bear->setTask(true);
+  EXPECT_TRUE(bear->IsTask);
+  engine::Transform* marker = bear->transform()->Find("Task(Clone)");
+  ASSERT_NE(marker, nullptr);
+  EXPECT_FLOAT_EQ(marker->localScale().x, 0.5f);
+  auto* task = marker->GetComponent<TaskController>();
+  ASSERT_NE(task, nullptr);
+  engine::Transform* panel = task->panel->transform();
+  EXPECT_EQ(panel->parent(), bear->bloodUI->transform());
+  EXPECT_EQ(panel->localPosition(), Vector3(0, 0.5f, 0));
+  EXPECT_LT(engine::Quaternion::Angle(panel->localRotation(), engine::Quaternion::Euler(90, 0, 0)), 0.01f);
+  bear->setTask(false);
+  EXPECT_FALSE(bear->IsTask);
 }
 
 TEST_F(SpawnedAnimalTest, TheBodyLiesTwoSecondsThenSinksAndGoes) {

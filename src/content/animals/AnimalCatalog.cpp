@@ -2,10 +2,17 @@
 #include <vector>
 
 #include "animals/BirdBase.h"
+#include "animals/MyBloodUI.h"
+#include "animals/TaskController.h"
 #include "battle/WaveManager.h"
 #include "content/animals/AnimalRig.h"
 #include "content/animals/Animals.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshKit.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Material.h"
 
 namespace content::animals {
@@ -59,6 +66,23 @@ void RegisterAnimalPrefabs() {
     m->SetColor("_Color", engine::Color(0.85f, 1.0f, 0.85f, 1.0f));
     m->SetColor("_EmissionColor", engine::Color(0.55f, 0.8f, 0.55f, 1.0f));
     return m;
+  });
+  // The mission-target marker: a gold diamond over the animal, its panel moved under the bar.
+  engine::Resources::RegisterPrefab("Task", [] {
+    auto root = engine::GameObject::CreateTemplate("Task");
+    auto* task = root->AddComponent<TaskController>();
+    engine::GameObject* panel = engine::GameObject::Create("panel", root->transform());
+    panel->SetLayer(MyBloodUI::kLayer);
+    static const auto diamond = [] {
+      engine::MeshData m = engine::MeshKit::Icosphere(0.12f, 0, engine::Color(1.0f, 0.78f, 0.15f, 1.0f));
+      m.Transform(engine::Matrix4x4::Scale(engine::Vector3(0.7f, 1.4f, 0.7f)));
+      m.Flatten();
+      return m.ToMesh("TaskMarker");
+    }();
+    panel->AddComponent<engine::MeshFilter>()->SetSharedMesh(diamond);
+    panel->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(AnimalMaterial());
+    task->panel = panel;
+    return root;
   });
   for (const Species& s : AllSpecies()) {
     const Species species = s;
