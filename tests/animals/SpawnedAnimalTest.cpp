@@ -8,6 +8,8 @@
 #include "engine/core/FindObjects.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/render/PosedMeshRenderer.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Object.h"
@@ -33,6 +35,40 @@ TEST_F(SpawnedAnimalTest, HealthAndMoneyScaleWithSize) {
   // The aim info: the table's English name in capitals, then the money.
   EXPECT_EQ(deer->GetInfo(), "DEER\n37");
   EXPECT_EQ(deer->GetEnemyAttackRatio(), row.attackRatio);
+}
+
+TEST_F(SpawnedAnimalTest, TheHealthBarStartsHiddenGreenAndFacesTheCamera) {
+  engine::GameObject* camera = engine::GameObject::Create("SceneCamera");
+  camera->transform()->SetPosition(Vector3(0, 6, -40));
+  auto* deer = Spawn<GroundAniBase2>("Deer", Vector3(0, 0, 0));
+  MyBloodUI* bar = deer->bloodUI.Get();
+  ASSERT_NE(bar, nullptr);
+  const float templateScale =
+      engine::Resources::LoadPrefab("EnemyPrefab/My/GroundAnimal/Deer_fixed")->GetComponent<GroundAniBase>()->bloodUI->transform()->localScale().x;
+  Step(2);
+  EXPECT_EQ(bar->gameObject()->layer(), 13);
+  EXPECT_FALSE(bar->isShown());
+  EXPECT_FLOAT_EQ(bar->transform()->localScale().x, templateScale * 1.5f);
+  engine::Transform* plate = bar->transform()->GetChild(0);
+  EXPECT_FLOAT_EQ(plate->GetComponent<engine::Image>()->color.a, 0.5f);
+  const engine::Color green = plate->GetChild(0)->GetComponent<engine::Image>()->color;
+  EXPECT_EQ(green, engine::Color(0.2f, 1, 0, 1));
+  // A hit shows it at the health left; the drawn fill follows. Shown, it finds the camera.
+  deer->Attacked(deer->hp * 0.7f);
+  Step();
+  EXPECT_EQ(bar->playerPos.Get(), camera->transform());
+  EXPECT_TRUE(bar->isShown());
+  EXPECT_NEAR(bar->fill(), 0.3f, 1e-4f);
+  auto* fillQuad = plate->GetChild(0)->GetComponentInChildren<engine::MeshRenderer>();
+  EXPECT_NEAR(fillQuad->transform()->localScale().x, 0.3f, 1e-4f);
+  // The pivot turns to the camera.
+  engine::Transform* pivot = bar->transform()->parent();
+  const Vector3 toCamera = (camera->transform()->position() - pivot->position()).normalized();
+  EXPECT_GT(Vector3::Dot(pivot->forward(), toCamera), 0.999f);
+  // Hiding a bar that is already gone is ignored.
+  engine::Object::DestroyImmediate(bar->gameObject());
+  deer->CloseUI();
+  deer->OpenUI();
 }
 
 TEST_F(SpawnedAnimalTest, WandersInsideTheSpawnBoxAndRests) {

@@ -127,6 +127,8 @@ MyBloodUI* AddHealthBar(GameObject* root, float height, float width) {
   fillView->width = 0.94f;
   fillView->filled = true;
 
+  // The bar colours the plate's first child as its fill: the plate's own quad goes after it.
+  plateQuad->transform()->SetAsLastSibling();
   auto* bar = barObj->AddComponent<MyBloodUI>();
   bar->HealthBar = fillImage;
   return bar;
