@@ -9,6 +9,7 @@
 #include "animals/GroundAniBase.h"
 #include "animals/GroundAniBase2.h"
 #include "animals/GroundAniBirdBase.h"
+#include "animals/MyBloodUI.h"
 #include "content/animals/AnimalPoseDriver.h"
 #include "content/animals/Animals.h"
 #include "engine/animation/Animator.h"
@@ -75,7 +76,15 @@ void SetUpLawn(GameObject* root) {
   cam->farClipPlane = 400.0f;
 }
 
-// One animal alone, close up and walking, for looking at its details.
+// Shows the portrait's health bar, part emptied, once the bar has set itself up.
+class ShowBar final : public engine::MonoBehaviour {
+ public:
+  void Start() override {
+    if (auto* bar = GetComponentInChildren<MyBloodUI>(true)) bar->SetBlood(0.6f);
+  }
+};
+
+// One animal alone, close up and walking, with its health bar, for looking at its details.
 void BuildPortrait(const Species& species) {
   GameObject* root = GameObject::Create("AnimalPortrait");
   SetUpLawn(root);
@@ -88,6 +97,7 @@ void BuildPortrait(const Species& species) {
   animal->transform()->SetLocalScale(Vector3(life, life, life));
   animal->transform()->SetRotation(Quaternion::Euler(0, 240, 0));
   if (auto* a = animal->GetComponent<engine::Animator>()) a->Play(species.bird ? "fly" : "walk", 0, 0.3f);
+  animal->AddComponent<ShowBar>();
   // Frame it by its size: the bounds of the drawn parts.
   const engine::Bounds b = animal->GetComponentInChildren<engine::PosedMeshRenderer>()->bounds();
   const engine::Vector3 extent = b.size();
