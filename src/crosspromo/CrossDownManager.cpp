@@ -345,7 +345,10 @@ engine::Routine CrossDownManager::FetchZip(Kind kind, int index, bool* completed
     Log::Info("{}{}", kind == Kind::Video ? "开始下载 " : "开始下载Gif ", index);
     auto download = CrossDownload::Start(url, target, true);
     active_ = download;
-    co_await engine::WaitUntil([download] { return download->isDone(); });
+    // A named wait with a plain pointer: g++ 12 destroys captures of a temporary awaited in place
+    // twice. `download` outlives the wait.
+    const engine::WaitUntil transferred([d = download.get()] { return d->isDone(); });
+    co_await transferred;
     if (active_ == download) active_.reset();
     if (download->succeeded()) {
       Log::Info("下载完成 {}", index);
@@ -396,9 +399,10 @@ engine::Routine CrossDownManager::UnpackLoop(Kind kind) {
     const int n = static_cast<int>(packageNeeds.size());
     if (unpacked() >= n) co_return;
     if (!(unpacked() < downloaded() && unpacked() < n)) {
-      co_await engine::WaitUntil([this, unpacked, downloaded] {
+      const engine::WaitUntil waiting([this, unpacked, downloaded] {
         return unpacked() < downloaded() && unpacked() < static_cast<int>(packageNeeds.size());
       });
+      co_await waiting;
     }
     const int i = unpacked();
     Log::Info("{}{}", kind == Kind::Video ? "开始解压视频 " : "开始解压Gif ", i);
@@ -410,7 +414,8 @@ engine::Routine CrossDownManager::UnpackLoop(Kind kind) {
       // Unpacking fills a staging folder renamed at the end, so a folder that exists is whole.
       for (int attempt = 1; !Files::IsDirectory(folder); ++attempt) {
         auto unzip = std::make_shared<ZipManager>(zip, folder, kind == Kind::Video ? kVideoLimits : kGifLimits);
-        co_await engine::WaitUntil([unzip] { return unzip->isDone(); });
+        const engine::WaitUntil unpackedAll([z = unzip.get()] { return z->isDone(); });
+        co_await unpackedAll;
         if (unzip->succeeded()) {
           Log::Info("解压成功");
           break;

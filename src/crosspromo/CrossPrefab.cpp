@@ -253,7 +253,8 @@ void CrossPrefab::SetImage(CrossGifItem* tf, int num) {
 }
 
 engine::Routine CrossPrefab::PlayGif(engine::Handle<CrossGifItem> tf, int num) {
-  co_await engine::WaitUntil([this, num] { return !ImageDic[num].empty(); });
+  const engine::WaitUntil framesThere([this, num] { return !ImageDic[num].empty(); });
+  co_await framesThere;
   if (CrossGifItem* item = tf.Get(); item && item->MyIcon()) item->MyIcon()->gameObject()->SetActive(true);
   for (;;) {
     for (size_t i = 0; i < ImageDic[num].size(); ++i) {
