@@ -10,6 +10,7 @@
 #include "content/animals/Animals.h"
 #include "content/weapons/WeaponRigs.h"
 #include "content/CombatTextPrefabs.h"
+#include "content/panels/MetaPanels.h"
 #include "data/DataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -100,6 +101,8 @@ std::vector<PersistentRoot::Part> PersistentRoot::Parts() {
          }
          MakeRootObject("UIManager")->AddComponent<UIManager>();
        }},
+      // The templates of the meta screens, made when a panel of their kind is first pushed.
+      {"meta screens", [] { content::panels::RegisterMetaPanels(); }},
   };
 }
 
