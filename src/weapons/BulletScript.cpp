@@ -182,7 +182,10 @@ void BulletScript::Active(const Vector3& pos, engine::Collider* collider, bool s
   targetpos = pos;
   transform()->LookAt(pos);
   const float seconds = Vector3::Distance(transform()->localPosition(), pos) / 20.0f * 0.001f;
+  // The tweens of this frame still run on its full step (the clock read before bullet time
+  // began): the flight starts with the next frame, so it runs on the slowed clock.
   engine::LocalMoveTo(transform(), pos, seconds)
+      .SetDelay(engine::Time::deltaTime())
       .SetEase(engine::Ease::Linear)
       .OnComplete([self = engine::Handle<BulletScript>(this), held, influenceLength, sr] {
         BulletScript* b = self.Get();

@@ -9,6 +9,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -66,6 +67,15 @@ class WeaponTest : public AnimalTest {
     Release();
     Step();
   }
+  // The same at a collider that may have wandered meanwhile: aims again just before the release.
+  void ShootAt(engine::Collider* c, float hold = 0.5f) {
+    Aim(c->bounds().center);
+    Press();
+    Advance(hold);
+    Aim(c->bounds().center);
+    Release();
+    Step();
+  }
   [[nodiscard]] static std::string State(const WeaponScript* w) {
     return w->animator->GetCurrentAnimatorStateInfo(0).name;
   }
@@ -80,6 +90,10 @@ class WeaponTest : public AnimalTest {
     engine::Transform* pool = game->transform()->Find("BulletPool");
     return pool ? pool->childCount() : 0;
   }
+  static engine::Collider* Head(AnmBase* a) {
+    return a->transform()->Find("head")->gameObject()->GetComponent<engine::Collider>();
+  }
+  static engine::Collider* Body(AnmBase* a) { return a->gameObject()->GetComponent<engine::Collider>(); }
   // A point high in the sky in front of the view, where nothing is hit.
   static engine::Vector3 Sky() { return engine::Vector3(0, 40, 100); }
 };
