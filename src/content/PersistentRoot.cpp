@@ -1,6 +1,7 @@
 #include "content/PersistentRoot.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "analytics/LogServerManager.h"
 #include "battle/FramesNumber.h"
@@ -11,6 +12,7 @@
 #include "content/weapons/WeaponRigs.h"
 #include "content/CombatTextPrefabs.h"
 #include "content/panels/MetaPanels.h"
+#include "content/panels/PanelLayouts.h"
 #include "data/DataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -103,6 +105,13 @@ std::vector<PersistentRoot::Part> PersistentRoot::Parts() {
        }},
       // The templates of the meta screens, made when a panel of their kind is first pushed.
       {"meta screens", [] { content::panels::RegisterMetaPanels(); }},
+      // The menu hub on that canvas, below the panels, after the layouts that give it home pages;
+      // its first frame shows the header.
+      {"menu hub",
+       [] {
+         content::panels::RegisterBattlePanel();
+         if (!content::panels::BuildHub()) throw std::runtime_error("the interface canvas is missing");
+       }},
   };
 }
 
