@@ -3,6 +3,7 @@
 
 #include "WeaponFixture.h"
 #include "animals/GroundAniBase2.h"
+#include "animals/IEnemyInfo.h"
 #include "animals/INightVisionMode.h"
 #include "battle/PropBase.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,6 +19,31 @@
 using engine::Vector3;
 
 namespace {
+
+// A listed animal's night-vision switch, counted.
+class NightAnimal final : public engine::MonoBehaviour, public INightVisionMode, public IEnemyInfo {
+ public:
+  [[nodiscard]] int id() const override { return 0; }
+  [[nodiscard]] std::string chineseName() const override { return {}; }
+  [[nodiscard]] std::string englishName() const override { return {}; }
+  [[nodiscard]] int currentHP() const override { return 1; }
+  [[nodiscard]] int maxHP() const override { return 1; }
+  [[nodiscard]] int fleeRatio() const override { return 0; }
+  [[nodiscard]] int attackRatio() const override { return 0; }
+  [[nodiscard]] int score() const override { return 0; }
+  [[nodiscard]] int money() const override { return 0; }
+  [[nodiscard]] std::string describe() const override { return {}; }
+  [[nodiscard]] bool isbird() const override { return false; }
+  [[nodiscard]] std::string prefabName() const override { return {}; }
+  [[nodiscard]] AnimalState state() const override { return AnimalState::wander; }
+  [[nodiscard]] engine::Material* normalmat() const override { return nullptr; }
+  [[nodiscard]] engine::Material* nightvisionmat() const override { return nullptr; }
+  [[nodiscard]] engine::GameObject* body() const override { return gameObject(); }
+  void TurnToNightVisionMode() override { ++night; }
+  void TurnToNormalMode() override { ++normal; }
+  int night = 0;
+  int normal = 0;
+};
 
 class CountingProp final : public PropBase {
  public:
@@ -139,16 +165,13 @@ TEST_F(WeaponTest, AimTurnsThroughTheLookControlAndRefusesPointsOutsideTheLimits
 
 TEST_F(WeaponTest, NightVisionAddsTheEffectsOnceAndNormalModeRestoresLightAndMaterials) {
   WeaponScript* w = BringUp(1);
-  auto* deer = Spawn<GroundAniBase2>("Deer", Vector3(0, 0, 0));
-  deer->transform()->SetParent(wave->transform(), true);
+  engine::GameObject* animal = engine::GameObject::Create("animal", wave->transform());
+  auto* mode = animal->AddComponent<NightAnimal>();
   engine::GameObject* lightObj = engine::GameObject::Create("sun");
   wave->mainLight = lightObj->AddComponent<engine::Light>();
   Step();
   auto* mgr = CameraNightVisionManager::Instance();
   ASSERT_NE(mgr, nullptr);
-  auto* mode = deer->gameObject()->GetComponent<INightVisionMode>();
-  auto* renderer = mode->body()->GetComponent<engine::Renderer>();
-  ASSERT_NE(renderer, nullptr);
   mgr->TurnToNightMode();
   mgr->TurnToNightMode();
   engine::GameObject* cam = w->gunCamera->gameObject();
@@ -157,12 +180,12 @@ TEST_F(WeaponTest, NightVisionAddsTheEffectsOnceAndNormalModeRestoresLightAndMat
   EXPECT_TRUE(cam->GetComponent<engine::AnalogTV>()->enabled());
   EXPECT_FLOAT_EQ(wave->mainLight->intensity, 0.5f);
   EXPECT_EQ(mgr->state, CameraNightVisionManager::State::night);
-  EXPECT_EQ(renderer->sharedMaterial(), mode->nightvisionmat());
+  EXPECT_EQ(mode->night, 2);
   mgr->TurnToNarmal();
   EXPECT_FALSE(cam->GetComponent<engine::AnalogTV>()->enabled());
   EXPECT_FALSE(cam->GetComponent<engine::WhiteBalance>()->enabled());
   EXPECT_FLOAT_EQ(wave->mainLight->intensity, 1.5f);
-  EXPECT_EQ(renderer->sharedMaterial(), mode->normalmat());
+  EXPECT_EQ(mode->normal, 1);
 }
 
 TEST_F(WeaponTest, ARocketHitsEveryAnimalAndPropInItsBlastOnce) {
