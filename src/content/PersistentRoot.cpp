@@ -13,6 +13,7 @@
 #include "content/CombatTextPrefabs.h"
 #include "content/panels/MetaPanels.h"
 #include "content/panels/PanelLayouts.h"
+#include "content/panels/RoadPanels.h"
 #include "data/DataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -105,6 +106,8 @@ std::vector<PersistentRoot::Part> PersistentRoot::Parts() {
        }},
       // The templates of the meta screens, made when a panel of their kind is first pushed.
       {"meta screens", [] { content::panels::RegisterMetaPanels(); }},
+      // The templates of the road of a level, and the stage and animal book pages the hub asks for.
+      {"road screens", [] { content::panels::RegisterRoadPanels(); }},
       // The menu hub on that canvas, below the panels, after the layouts that give it home pages;
       // its first frame shows the header.
       {"menu hub",
