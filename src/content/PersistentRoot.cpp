@@ -11,6 +11,8 @@
 #include "content/animals/Animals.h"
 #include "content/weapons/WeaponRigs.h"
 #include "content/CombatTextPrefabs.h"
+#include "crosspromo/CrossDownManager.h"
+#include "crosspromo/CrossPanelTemplates.h"
 #include "content/panels/MetaPanels.h"
 #include "content/panels/PanelLayouts.h"
 #include "content/panels/RoadPanels.h"
@@ -18,6 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "profile/SaveManager.h"
 #include "sdk/DeepLink.h"
 #include "sdk/SDK.h"
@@ -27,6 +30,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "services/AudioManager.h"
+#include "services/ConfigManager.h"
 #include "ui/UIManager.h"
 
 using engine::GameObject;
@@ -73,6 +77,15 @@ std::vector<PersistentRoot::Part> PersistentRoot::Parts() {
       // The event log client after the framework it hands its named events to; its start posts
       // the launch event.
       {"event log client", [] { MakeRootObject("LogServerManager")->AddComponent<LogServerManager>(); }},
+      // The cross-promotion client prepares promotional material from its start; its panel stands
+      // in for an interstitial the ad network cannot fill.
+      {"cross-promotion",
+       [] {
+         RegisterCrossPanelTemplates();
+         auto* cross = MakeRootObject("CrossDownManager")->AddComponent<CrossDownManager>();
+         const std::string& name = ConfigManager::Instance().basic.GameName;
+         cross->App_Name = name.empty() ? engine::Application::productName() : name;
+       }},
       {"object pool", [] { MakeRootObject("GameObjectPool")->AddComponent<GameObjectPool>(); }},
       {"audio",
        [] {

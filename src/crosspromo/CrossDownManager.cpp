@@ -56,6 +56,7 @@ void CrossDownManager::Reflect(engine::Reflector& r) {
   r.Field("packageNeeds", packageNeedsView_);
   r.Field("isUnpack", isUnpack);
   r.Field("skippedCount", skippedCount);
+  r.Field("finished", finished_);
 }
 
 CrossDownManager* CrossDownManager::Instance() { return InstanceHandle().Get(); }

@@ -90,6 +90,8 @@ void CrossPrefab::Reflect(engine::Reflector& r) {
   r.Field("LastSelect", LastSelect);
   r.Field("CanGetCallBack", CanGetCallBack);
   r.Field("videoFile", videoFile);
+  r.Field("videoFrame", videoFrame);
+  r.Field("videoPlaying", videoPlaying);
 }
 
 CrossPrefab* CrossPrefab::Open() { return OpenHandle().Get(); }
@@ -323,6 +325,10 @@ void CrossPrefab::StartCountDown() {
 
 void CrossPrefab::ShowVideoTexture() {
   engine::VideoPlayer* player = Video.Get();
+  if (player) {
+    videoFrame = player->frame();
+    videoPlaying = player->isPlaying();
+  }
   if (!player || !player->texture()) return;
   auto* raw = player->GetComponent<engine::RawImage>();
   if (raw && raw->texture() != player->texture()) raw->SetTexture(player->texture());

@@ -106,8 +106,10 @@ class CrossPrefab final : public engine::MonoBehaviour {
   float ReduceTime = 0;
   engine::Handle<engine::Transform> LastSelect;
   bool CanGetCallBack = false;
-  // The video file playing, for the automation protocol.
+  // The video file playing and the frame on show, for the automation protocol.
   std::string videoFile;
+  int64_t videoFrame = -1;
+  bool videoPlaying = false;
 
   // Runs once when the panel closes (the caller's "after the ad").
   std::function<void()> onClosed;
