@@ -52,7 +52,16 @@ void PlayerInfoPanel::Awake() {
   for (size_t i = 0; i < hub->list_County.size(); ++i) {
     engine::GameObject* copy = engine::Object::Instantiate(templ, content);
     copy->SetName(std::to_string(i));
-    if (auto* image = copy->GetComponentInChildren<engine::Image>(true)) image->SetSprite(hub->list_County[i].Get());
+    // The flag is the button's inner picture; the button's own image is its frame.
+    engine::Image* flag = nullptr;
+    for (engine::Image* image : copy->GetComponentsInChildren<engine::Image>(true)) {
+      if (image->gameObject() != copy) {
+        flag = image;
+        break;
+      }
+    }
+    if (!flag) flag = copy->GetComponent<engine::Image>();
+    if (flag) flag->SetSprite(hub->list_County[i].Get());
     copy->SetActive(true);
     screens::OnClick(copy, [self = engine::Handle<PlayerInfoPanel>(this), button = engine::Handle<engine::GameObject>(copy)] {
       if (PlayerInfoPanel* p = self.Get()) p->ClickCountry(button.Get());

@@ -35,7 +35,8 @@ void ShopPanel::Start() {
   screens::OnClick(btn_Free.Get(), [self = engine::Handle<ShopPanel>(this)] {
     if (ShopPanel* p = self.Get()) p->TakeGift();
   });
-  screens::OnClick(btn_AdFree.Get(), [] {
+  screens::OnClick(btn_AdFree.Get(), [self = engine::Handle<ShopPanel>(this)] {
+    if (ShopPanel* p = self.Get()) p->awaitingVideo_ = true;
     if (GameManager* gm = GameManager::Instance()) gm->ShowRewardAD(6);
   });
   engine::Log::Info("{}", SaveData::Instance().gotDailyFreeGift.ToIso8601());
@@ -78,6 +79,8 @@ void ShopPanel::TakeGift() {
 }
 
 void ShopPanel::AdFreeMoney() {
+  if (!awaitingVideo_) return;
+  awaitingVideo_ = false;
   screens::PlayClick();
   const int amount = engine::Random::Range(kVideoMin, kVideoMax + 1);
   if (engine::GameObject* go = obj_MoneyTween.Get()) {

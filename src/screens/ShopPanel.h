@@ -34,4 +34,7 @@ class ShopPanel final : public UIBase {
 
  private:
   bool listening_ = false;
+  // Set when this shop asked for the video: the shop page and a pushed shop may both be alive,
+  // and the reward is paid by the one the player pressed.
+  bool awaitingVideo_ = false;
 };

@@ -36,7 +36,10 @@ void TrophyItem::Init() {
 
 void TrophyItem::SetItemData(const MySceneData& itemData, engine::Object* tex, int /*itemIndex*/) {
   ID = itemData.TrophyLevel;
-  if (engine::RawImage* img = rawImage_Trophy.Get()) img->SetTexture(tex);
+  if (engine::RawImage* img = rawImage_Trophy.Get()) {
+    img->SetTexture(tex);
+    img->SetEnabled(tex != nullptr);
+  }
   const TrophyData* row = DataManager::Instance() ? DataManager::Instance()->GetTrophyDataById(ID) : nullptr;
   totalSeconds = row ? row->Time : 0;
   money_ = row ? row->Money : 0;

@@ -39,7 +39,11 @@ void WeaponItem::Init() {
 void WeaponItem::SetItemData(const MyWeaponData& row, engine::Object* rander) {
   data = row;
   if (engine::Text* t = GUN_Name.Get()) t->SetText(data.name);
-  if (engine::RawImage* img = ShowImg.Get()) img->SetTexture(rander);
+  if (engine::RawImage* img = ShowImg.Get()) {
+    img->SetTexture(rander);
+    // No camera image: an empty preview rather than a white box.
+    img->SetEnabled(rander != nullptr);
+  }
   if (engine::Slider* s = BulletNumber.Get()) s->SetValue(static_cast<float>(data.bulletCount) / maxnumber);
   if (engine::Slider* s = BulletPower.Get()) s->SetValue(data.power / maxpower);
   ReNewData();

@@ -71,12 +71,12 @@ void WeaponOfferPanel::SetData() {
         engine::GameObject* model = t->GetChild(WeaponIndex)->gameObject();
         tempObj = model;
         model->SetActive(true);
-        if (auto* camera = model->GetComponentInChildren<engine::Camera>(true)) {
-          if (engine::RawImage* img = rawImage_Weapon.Get()) img->SetTexture(camera->targetTexture());
-        }
+        auto* camera = model->GetComponentInChildren<engine::Camera>(true);
+        if (engine::RawImage* img = rawImage_Weapon.Get(); img && camera) img->SetTexture(camera->targetTexture());
       }
     }
   }
+  if (engine::RawImage* img = rawImage_Weapon.Get()) img->SetEnabled(img->texture() != nullptr);
   if (DataManager* data = DataManager::Instance()) {
     const auto& rows = data->list_WeaponData();
     if (WeaponIndex >= 0 && WeaponIndex < static_cast<int>(rows.size())) {

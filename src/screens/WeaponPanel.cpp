@@ -1,5 +1,7 @@
 #include "screens/WeaponPanel.h"
 
+#include <string>
+
 #include "data/DataManager.h"
 #include "data/MyData.h"
 #include "engine/core/Log.h"
@@ -51,6 +53,8 @@ void WeaponPanel::Build() {
       continue;
     }
     auto* copy = engine::Object::Instantiate(templ->gameObject(), parent);
+    // Named by weapon id, so each row has its own path.
+    copy->SetName(templ->gameObject()->name() + std::to_string(id));
     WeaponItem* item = copy->GetComponent<WeaponItem>();
     ItemList.emplace_back(item);
     item->Init();

@@ -86,6 +86,7 @@ TEST_F(ShopPanelTest, AVideoPaysBetween100And1000AndShowsTheAmount) {
   int total = 0;
   for (int i = 0; i < 200; ++i) {
     const int before = SaveData::Instance().Money();
+    Press(shop->btn_AdFree.Get());
     ASSERT_TRUE(EventCenter::Broadcast(EventTypeEnum::AdFreeMoney).ok);
     const int won = SaveData::Instance().Money() - before;
     ASSERT_GE(won, 100);
@@ -96,6 +97,24 @@ TEST_F(ShopPanelTest, AVideoPaysBetween100And1000AndShowsTheAmount) {
   EXPECT_TRUE(shop->obj_MoneyTween.Get()->activeSelf());
   EXPECT_GT(total, 200 * 300) << "draws spread over the range";
   EXPECT_LT(total, 200 * 800);
+}
+
+TEST_F(ShopPanelTest, AVideoRewardIsPaidOnceByTheShopThatAskedForIt) {
+  auto* pushed = Push<ShopPanel>(UIPanelType::ShopPanel);
+  // The hub's shop page is a second copy of the same template.
+  auto* page = engine::Object::Instantiate(pushed->gameObject(), pushed->transform()->parent())->GetComponent<ShopPanel>();
+  Step();
+  const int before = SaveData::Instance().Money();
+  ASSERT_TRUE(EventCenter::Broadcast(EventTypeEnum::AdFreeMoney).ok);
+  EXPECT_EQ(SaveData::Instance().Money(), before) << "a reward nobody asked for pays nothing";
+  Press(page->btn_AdFree.Get());
+  ASSERT_TRUE(EventCenter::Broadcast(EventTypeEnum::AdFreeMoney).ok);
+  ASSERT_TRUE(EventCenter::Broadcast(EventTypeEnum::AdFreeMoney).ok);
+  const int won = SaveData::Instance().Money() - before;
+  EXPECT_GE(won, 100);
+  EXPECT_LE(won, 1000);
+  EXPECT_TRUE(page->obj_MoneyTween.Get()->activeSelf());
+  EXPECT_FALSE(pushed->obj_MoneyTween.Get()->activeSelf());
 }
 
 }  // namespace

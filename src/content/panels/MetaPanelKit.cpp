@@ -22,7 +22,7 @@ GameObject* Dialog(GameObject* root, Vector2 size, const std::string& titleId) {
   rt->SetSizeDelta(Vector2(0, 0));
   GameObject* backdrop = Stretched("bg", root);
   backdrop->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0.55f);
-  GameObject* body = At("body", backdrop, kCentre, Vector2(0, -20), size);
+  GameObject* body = At("body", backdrop, kCentre, Vector2(0, 0), size);
   Card(body, Color(0.13f, 0.30f, 0.20f, 0.97f), Color(0.05f, 0.14f, 0.09f, 0.97f), 36, true, 4,
        Color(1, 1, 1, 0.22f));
   if (!titleId.empty()) {

@@ -1,6 +1,9 @@
 #include "content/panels/MetaPanels.h"
 
+#include "content/panels/PanelLayouts.h"
+#include "engine/core/Object.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
 
 namespace content::panels {
 
@@ -17,6 +20,18 @@ void RegisterMetaPanels() {
       {"RatePanel", BuildRatePanel},
   };
   for (const auto& p : kPanels) engine::Resources::RegisterPrefab(std::string("Prefabs/UI/") + p.kind, p.build);
+  // The hub's home pages are copies of the same templates; the backdrop is the page it switches.
+  for (UIPanelType kind : {UIPanelType::ShopPanel, UIPanelType::TrophyPanel, UIPanelType::WeaponPanel,
+                           UIPanelType::SettingPanel}) {
+    SetHomePageBuilder(kind, [kind](engine::GameObject* group) -> engine::GameObject* {
+      const std::string name(UIPanelTypeName(kind));
+      auto* tmpl = engine::Resources::Load<engine::GameObject>("Prefabs/UI/" + name);
+      if (!tmpl) return nullptr;
+      engine::GameObject* root = engine::Object::Instantiate(tmpl, group->transform());
+      root->SetName(name);
+      return root;
+    });
+  }
 }
 
 }  // namespace content::panels

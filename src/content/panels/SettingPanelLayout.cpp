@@ -21,13 +21,13 @@ std::unique_ptr<GameObject> BuildSettingPanel() {
   const Vector2 centre(0.5f, 0.5f);
   auto tmpl = GameObject::CreateTemplate("SettingPanel");
   GameObject* root = tmpl.get();
-  GameObject* body = Dialog(root, Vector2(1100, 780), "1006");
+  GameObject* body = Dialog(root, Vector2(1100, 700), "1006");
   root->AddComponent<UIBase>();
   auto* settings = root->AddComponent<SettingPanel>();
   const char* ids[3] = {"1082", "1083", "1084"};
   engine::Slider* sliders[3] = {};
   for (int i = 0; i < 3; ++i) {
-    const float y = 200.0f - i * 130.0f;
+    const float y = 190.0f - i * 115.0f;
     LocalLabel(At(std::string("Label") + ids[i], body, centre, Vector2(-300, y), Vector2(360, 60)), ids[i],
                type::kBody, kCream, engine::TextAnchor::MiddleLeft, true);
     sliders[i] = Bar(std::string("Slider") + ids[i], body, Vector2(190, y), Vector2(540, 28), kGold, true);
@@ -36,9 +36,9 @@ std::unique_ptr<GameObject> BuildSettingPanel() {
   settings->effectSlider = sliders[1];
   settings->sensitivitySlider = sliders[2];
 
-  LocalLabel(At("Label1085", body, centre, Vector2(-300, -190), Vector2(360, 60)), "1085", type::kBody, kCream,
+  LocalLabel(At("Label1085", body, centre, Vector2(-300, -155), Vector2(360, 60)), "1085", type::kBody, kCream,
              engine::TextAnchor::MiddleLeft, true);
-  GameObject* drop = At("dropdown_Language", body, centre, Vector2(190, -190), Vector2(540, 80));
+  GameObject* drop = At("dropdown_Language", body, centre, Vector2(190, -155), Vector2(540, 80));
   auto* dropImage = Card(drop, Color(0.32f, 0.38f, 0.34f, 1), Color(0.18f, 0.22f, 0.2f, 1), 24, true, 3,
                          Color(1, 1, 1, 0.3f));
   GameObject* caption = Rect("Label", drop, Vector2(0, 0), Vector2(1, 1), Vector2(-30, 0), Vector2(-100, 0));
@@ -68,7 +68,7 @@ std::unique_ptr<GameObject> BuildSettingPanel() {
                                                 "Português", "Русский"});
   settings->dropdown_Language = dropdown;
   settings->btn_Restore =
-      TextButton("btn_Restore", body, Vector2(0, -310), Vector2(380, 76), "1086", false, false)->gameObject();
+      TextButton("btn_Restore", body, Vector2(0, -270), Vector2(520, 70), "1086", false, false)->gameObject();
   return tmpl;
 }
 

@@ -25,19 +25,18 @@ const Vector2 kCentre(0.5f, 0.5f);
 
 TrophyItem* TrophyCard(GameObject* row, int position) {
   GameObject* card = At("item" + std::to_string(position), row, kCentre, Vector2((position - 1) * 440.0f, 0),
-                        Vector2(410, 300));
+                        Vector2(410, 250));
   Card(card, kGlassTop, kGlassBottom, 26, false, 3, Color(1, 1, 1, 0.18f));
   auto* item = card->AddComponent<TrophyItem>();
   GameObject* found = Stretched("Found", card);
-  GameObject* picture = At("Picture", found, kCentre, Vector2(-95, 25), Vector2(190, 190));
+  GameObject* picture = At("Picture", found, kCentre, Vector2(-95, 18), Vector2(180, 170));
   Card(picture, Color(0.02f, 0.05f, 0.04f, 0.9f), Color(0.1f, 0.18f, 0.12f, 0.9f), 20);
   Picture(At("Cup", picture, kCentre, Vector2(0, 0), Vector2(140, 140)), TrophyCup());
   auto* raw = Stretched("rawImage_Trophy", picture)->AddComponent<engine::RawImage>();
   raw->raycastTarget = false;
-  raw->color = Color(1, 1, 1, 0);
   item->rawImage_Trophy = raw;
-  Picture(At("Coin", found, kCentre, Vector2(40, 80), Vector2(48, 48)), engine::UiArt::Coin(48));
-  item->text_AddMoney = Label(At("text_AddMoney", found, kCentre, Vector2(125, 80), Vector2(120, 50)), "+0",
+  Picture(At("Coin", found, kCentre, Vector2(40, 70), Vector2(48, 48)), engine::UiArt::Coin(48));
+  item->text_AddMoney = Label(At("text_AddMoney", found, kCentre, Vector2(125, 70), Vector2(120, 50)), "+0",
                               type::kBody, kGold, engine::TextAnchor::MiddleLeft, true);
   GameObject* progressBg = At("ProgressBg", found, kCentre, Vector2(105, 20), Vector2(170, 22));
   Card(progressBg, Color(0, 0, 0, 0.5f), Color(0, 0, 0, 0.6f), 11);
@@ -49,17 +48,17 @@ TrophyItem* TrophyCard(GameObject* row, int position) {
   item->image_Progress = fill;
   item->text_Progress = Label(At("text_Progress", found, kCentre, Vector2(105, -14), Vector2(170, 36)), "",
                               type::kSmall, kCream);
-  engine::Button* collect = TextButton("button_AddMoney", found, Vector2(105, -80), Vector2(180, 70), "1022", false, true);
+  engine::Button* collect = TextButton("button_AddMoney", found, Vector2(105, -62), Vector2(180, 64), "1022", false, true);
   item->button_AddMoney = collect;
   GameObject* notFound = Stretched("NotFound", card);
-  Picture(At("Cup", notFound, kCentre, Vector2(-95, 25), Vector2(140, 140)), TrophyCup(), Color(0, 0, 0, 0.55f));
-  Picture(At("Lock", notFound, kCentre, Vector2(-95, 25), Vector2(60, 60)), engine::UiArt::Lock(64, kMuted));
+  Picture(At("Cup", notFound, kCentre, Vector2(-95, 18), Vector2(130, 130)), TrophyCup(), Color(0, 0, 0, 0.55f));
+  Picture(At("Lock", notFound, kCentre, Vector2(-95, 18), Vector2(60, 60)), engine::UiArt::Lock(64, kMuted));
   LocalLabel(At("Text", notFound, kCentre, Vector2(100, 30), Vector2(200, 80)), "1052", type::kSmall, kMuted);
   notFound->SetActive(false);
   item->Found = found;
   item->NotFound = notFound;
-  GameObject* level = At("Level", card, kCentre, Vector2(0, -125), Vector2(380, 40));
-  LocalLabel(At("Label", level, kCentre, Vector2(-40, 0), Vector2(280, 40)), "1053", type::kSmall - 4, kMuted,
+  GameObject* level = At("Level", card, kCentre, Vector2(0, -102), Vector2(380, 40));
+  LocalLabel(At("Label", level, kCentre, Vector2(-55, 0), Vector2(280, 40)), "1053", type::kSmall - 4, kMuted,
              engine::TextAnchor::MiddleRight);
   item->text_TrophyLevel = Label(At("text_TrophyLevel", level, kCentre, Vector2(140, 0), Vector2(90, 40)), "0",
                                  type::kSmall, kGold, engine::TextAnchor::MiddleLeft, true);
@@ -71,14 +70,14 @@ TrophyItem* TrophyCard(GameObject* row, int position) {
 std::unique_ptr<GameObject> BuildTrophyPanel() {
   auto tmpl = GameObject::CreateTemplate("TrophyPanel");
   GameObject* root = tmpl.get();
-  GameObject* body = Dialog(root, Vector2(1440, 860), "1051");
+  GameObject* body = Dialog(root, Vector2(1440, 700), "1051");
   auto* panel = root->AddComponent<TrophyPanel>();
-  LocalLabel(At("Line", body, kCentre, Vector2(0, 330), Vector2(1200, 44)), "1054", type::kSmall, kCream);
-  GameObject* view = At("listView2", body, kCentre, Vector2(0, -40), Vector2(1380, 700));
+  LocalLabel(At("Line", body, kCentre, Vector2(0, 255), Vector2(1200, 44)), "1054", type::kSmall, kCream);
+  GameObject* view = At("listView2", body, kCentre, Vector2(0, -35), Vector2(1380, 540));
   engine::LoopListView* list = VerticalList(view, 20);
   panel->listView2 = list;
   GameObject* row = At(TrophyPanel::kRowTemplate, list->content.Get()->gameObject(), kCentre, Vector2(0, 0),
-                       Vector2(1340, 310));
+                       Vector2(1340, 260));
   auto* rowItem = row->AddComponent<TrophyListItem>();
   for (int p = 0; p < 3; ++p) rowItem->mItemList.emplace_back(TrophyCard(row, p));
   list->AddItemTemplate(row);

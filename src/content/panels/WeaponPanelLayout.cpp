@@ -36,7 +36,7 @@ engine::RawImage* PreviewWindow(GameObject* parent, Vector2 position, Vector2 si
 
 GameObject* StatLine(GameObject* parent, const char* labelId, float y, engine::Slider** bar, const Color& fill,
                      float width) {
-  GameObject* label = At(std::string("Label") + labelId, parent, kCentre, Vector2(0, y + 24), Vector2(width, 34));
+  GameObject* label = At(std::string("Label") + labelId, parent, kCentre, Vector2(0, y + 22), Vector2(width, 34));
   LocalLabel(label, labelId, type::kSmall - 4, kMuted, engine::TextAnchor::MiddleLeft, true);
   *bar = Bar(std::string("Bar") + labelId, parent, Vector2(0, y), Vector2(width, 16), fill, false);
   return label;
@@ -47,33 +47,36 @@ GameObject* StatLine(GameObject* parent, const char* labelId, float y, engine::S
 std::unique_ptr<GameObject> BuildWeaponPanel() {
   auto tmpl = GameObject::CreateTemplate("WeaponPanel");
   GameObject* root = tmpl.get();
-  GameObject* body = Dialog(root, Vector2(1680, 900), "1007");
+  GameObject* body = Dialog(root, Vector2(1680, 760), "1007");
   auto* panel = root->AddComponent<WeaponPanel>();
   panel->close = CloseButton(body)->gameObject();
-  panel->back = TextButton("back", body, Vector2(0, -400), Vector2(300, 76), "1050", false, false)->gameObject();
+  panel->back = TextButton("back", body, Vector2(0, -335), Vector2(280, 66), "1050", false, false)->gameObject();
 
-  GameObject* grid = At("Rows", body, kCentre, Vector2(0, 10), Vector2(1600, 720));
+  GameObject* grid = At("Rows", body, kCentre, Vector2(0, 5), Vector2(1600, 620));
   auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
-  layout->cellSize = Vector2(300, 350);
+  layout->cellSize = Vector2(300, 300);
   layout->spacing = Vector2(20, 20);
   layout->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
   layout->constraintCount = 5;
   layout->childAlignment = engine::TextAnchor::MiddleCenter;
 
-  GameObject* row = At("item_Weapon", grid, kCentre, Vector2(0, 0), Vector2(300, 350));
+  GameObject* row = At("item_Weapon", grid, kCentre, Vector2(0, 0), Vector2(300, 300));
   Card(row, kGlassTop, kGlassBottom, 26, false, 3, Color(1, 1, 1, 0.18f));
   auto* item = row->AddComponent<WeaponItem>();
   item->panel = panel;
-  item->GUN_Name = Label(At("GUN_Name", row, kCentre, Vector2(0, 145), Vector2(270, 46)), "", type::kBody, kCream,
+  item->GUN_Name = Label(At("GUN_Name", row, kCentre, Vector2(0, 122), Vector2(270, 44)), "", type::kBody, kCream,
                          engine::TextAnchor::MiddleCenter, true);
-  item->ShowImg = PreviewWindow(row, Vector2(0, 60), Vector2(270, 120));
+  item->ShowImg = PreviewWindow(row, Vector2(0, 58), Vector2(270, 76));
   engine::Slider* bar = nullptr;
-  StatLine(row, "1031", -30, &bar, kGold, 250);
+  StatLine(row, "1031", -24, &bar, kGold, 250);
   item->BulletNumber = bar;
-  StatLine(row, "1032", -86, &bar, kDanger, 250);
+  StatLine(row, "1032", -68, &bar, kDanger, 250);
   item->BulletPower = bar;
+  // A plate behind the button shows through when the button's own image is off (in use).
+  GameObject* plate = At("Plate", row, kCentre, Vector2(0, -118), Vector2(250, 54));
+  Card(plate, Color(0.55f, 0.6f, 0.56f, 1), Color(0.42f, 0.47f, 0.44f, 1), 27);
   engine::Text* buyText = nullptr;
-  engine::Button* buy = TextButton("BUY", row, Vector2(0, -140), Vector2(250, 64), "", true, true, &buyText);
+  engine::Button* buy = TextButton("BUY", row, Vector2(0, -118), Vector2(250, 54), "", true, true, &buyText);
   item->BUY = buy;
   item->BUY_Button = buyText;
   item->BuyButtonImage = buy->gameObject()->GetComponent<engine::Image>();
