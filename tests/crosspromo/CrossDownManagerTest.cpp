@@ -301,3 +301,38 @@ TEST_F(CrossTest, UnreadableProgressFileIsKeptAsideAndTheRecordStartsOver) {
   EXPECT_EQ(d.DownLoadGif, 0);
   EXPECT_EQ(d.ZipGifUnpackNum, 0);
 }
+
+// What the HEAD answer says about the remote file decides how the local one is continued.
+TEST_F(CrossTest, RemoteSizeDecidesBetweenResumingStartingOverAndTakingTheBodyToItsEnd) {
+  struct Case {
+    const char* name;
+    bool chunked;       // no length in either answer
+    size_t localBytes;  // what a run before left, of the real file's bytes or of junk past its end
+    bool junk;
+  };
+  for (const Case& c : {Case{"no content length", true, 0, false},
+                        Case{"no content length, partial file", true, 1000, false},
+                        Case{"local file longer than the remote one", false, 0, true},
+                        Case{"local file already complete", false, 0, false}}) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    for (const char* f : {"/Video", "/Gif", "/CrossData"}) (void)Files::RemoveAll(folder + f);
+    CrossSaveData::ResetInstance();
+    Serve({0});
+    const std::string name = Slug(0) + ".video.zip";
+    const std::string& whole = Samples()[0].video;
+    server.Chunked(name, c.chunked);
+    ASSERT_TRUE(Files::CreateDirectories(Path("Video")).ok());
+    const std::string local = Path("Video/" + Name(0) + ".zip");
+    const bool complete = std::string(c.name) == "local file already complete";
+    if (c.localBytes > 0) ASSERT_TRUE(Files::WriteAtomic(local, whole.substr(0, c.localBytes)).ok());
+    if (c.junk) ASSERT_TRUE(Files::WriteAtomic(local, whole + std::string(500, 'x')).ok());
+    if (complete) ASSERT_TRUE(Files::WriteAtomic(local, whole).ok());
+    const size_t before = Gets(name);
+    MakeManager();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Files::ReadAll(local).value_or(""), whole);
+    EXPECT_EQ(Gets(name) - before, complete ? 0u : 1u);
+    EXPECT_EQ(CrossDownManager::ReadyGames(), (std::vector<int>{0}));
+  }
+}

@@ -89,6 +89,15 @@ void Server::ServeFile(const httplib::Request& req, httplib::Response& res, bool
     res.set_header("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(body.size() - 1) + "/" +
                                         std::to_string(body.size()));
   }
+  if (chunked_[name]) {
+    const std::string rest = body.substr(from);
+    res.set_chunked_content_provider("application/zip", [rest](size_t offset, httplib::DataSink& sink) {
+      if (offset < rest.size()) sink.write(rest.data() + offset, std::min<size_t>(4096, rest.size() - offset));
+      if (offset + 4096 >= rest.size()) sink.done();
+      return true;
+    });
+    return;
+  }
   if (head) {
     res.set_content(body, "application/zip");
     return;
@@ -176,6 +185,11 @@ void Server::CutAfter(const std::string& name, size_t bytes, int times) {
 void Server::IgnoreRanges(const std::string& name, bool ignore) {
   std::lock_guard lock(mutex_);
   ignoreRanges_[name] = ignore;
+}
+
+void Server::Chunked(const std::string& name, bool chunked) {
+  std::lock_guard lock(mutex_);
+  chunked_[name] = chunked;
 }
 
 void Server::SetStatus(const std::string& name, int status) {

@@ -55,6 +55,8 @@ class Server {
   void CutAfter(const std::string& name, size_t bytes, int times = 1);
   // Answers for `name` ignore ranges and send the whole file with 200.
   void IgnoreRanges(const std::string& name, bool ignore = true);
+  // Answers for `name` come without a length (chunked), HEAD ones too.
+  void Chunked(const std::string& name, bool chunked = true);
   // Answers for `name` (or, for "", click reports) get this status instead (0: normal again).
   void SetStatus(const std::string& name, int status);
   void SetClickStatus(int status);
@@ -81,6 +83,7 @@ class Server {
   std::map<std::string, size_t> holdAfter_;
   std::map<std::string, std::pair<size_t, int>> cutAfter_;
   std::map<std::string, bool> ignoreRanges_;
+  std::map<std::string, bool> chunked_;
   std::map<std::string, int> status_;
   std::vector<Request> requests_;
   bool holding_ = false;
