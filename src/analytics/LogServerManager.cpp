@@ -17,6 +17,7 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/time/Recording.h"
 #include "engine/time/Time.h"
 #include "profile/LocalDateTime.h"
 #include "profile/SaveData.h"
@@ -39,7 +40,7 @@ std::function<double()>& ClockOverride() {
 
 double SystemSeconds() {
   using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
+  return duration<double>(engine::Recording::WallNow().time_since_epoch()).count();
 }
 
 // The player's clock time of a Unix time, as the battle controller keeps its play time.

@@ -12,6 +12,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Json.h"
+#include "engine/input/InputSystem.h"
+#include "engine/time/Recording.h"
 #include "engine/time/Time.h"
 
 namespace automation {
@@ -166,6 +168,8 @@ void Automation::SetTextOf(std::function<std::optional<std::string>(GameObject&)
 }
 
 void Automation::OnAutomation() {
+  // Input the commands feed in is theirs: a recording keeps the requests, not those events.
+  const engine::InputSystem::ProtocolFeed feed;
   if (pending_) {
     std::optional<Result> done;
     try {
@@ -187,6 +191,7 @@ void Automation::OnAutomation() {
     queuedBytes_ -= line.size();
   }
   cv_.notify_all();  // a Feed may be waiting for room
+  engine::Recording::Write("request", nlohmann::json{{"line", line}});
   Handle(line);
 }
 

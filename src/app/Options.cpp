@@ -27,7 +27,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   app.add_option("--script", o.script, "Automation requests from this file, or - for standard input");
   app.add_option("--log-level", o.logLevel, "Lowest log level written: info, warn or error")
       ->check(CLI::IsMember({"info", "warn", "error"}));
-  app.add_flag("--bench", o.bench, "Measure simulation and rendering speed, start-up time and memory");
+  auto* bench = app.add_flag("--bench", o.bench, "Measure simulation and rendering speed, start-up time and memory");
+  auto* record = app.add_option("--record", o.record, "Write a recording of this run (seed, input, clock readings) to this file");
+  auto* replay = app.add_option("--replay", o.replay, "Play a recording back headless and check it ends in the same state")
+                     ->check(CLI::ExistingFile);
+  record->excludes(replay)->excludes(bench);
+  replay->excludes(bench)->excludes("--script")->excludes("--scene")->excludes("--level")->excludes("--seed");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -22,6 +22,8 @@ struct Options {
   std::string script;  // a file of requests, or "-" for standard input
   std::string logLevel = "info";
   bool bench = false;
+  std::string record;  // write the run's recording here
+  std::string replay;  // play this recording back headless
 };
 
 // Parses argv. Returns the exit code to leave with (0 for --help/--version, 2 for bad options),

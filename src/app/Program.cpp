@@ -16,6 +16,7 @@
 #include "app/InputCommands.h"
 #include "app/AimCommand.h"
 #include "app/ObjectPaths.h"
+#include "app/Replay.h"
 #include "app/ScriptReader.h"
 #include "app/StopSignals.h"
 #include "content/PersistentRoot.h"
@@ -39,6 +40,7 @@
 #include "ui/UIBase.h"
 #include "ui/UIManager.h"
 #include "engine/platform/DeepLinkPlugin.h"
+#include "engine/platform/Files.h"
 #include "profile/SaveData.h"
 #include "services/ConfigManager.h"
 #include "engine/core/Engine.h"
@@ -47,6 +49,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/random/Random.h"
+#include "engine/time/Time.h"
+#include "engine/time/Recording.h"
 
 namespace fs = std::filesystem;
 
@@ -90,6 +94,102 @@ std::string ScreenshotProblem(const std::string& path) {
 }  // namespace
 
 Program::Program(Options options) : options_(std::move(options)) {}
+
+Program::~Program() {
+  if (!replayFolder_.empty()) {
+    std::error_code ec;
+    fs::remove_all(replayFolder_, ec);
+  }
+}
+
+bool Program::PrepareReplay() {
+  auto fail = [&](const std::string& why) {
+    std::cerr << "tarnwick: cannot replay " << options_.replay << ": " << why << "\n";
+    return false;
+  };
+  std::error_code ec;
+  const auto size = fs::file_size(options_.replay, ec);
+  if (ec) return fail(ec.message());
+  if (size > (uintmax_t{1} << 30)) return fail("the file is bigger than 1 GiB");
+  auto text = engine::Files::ReadAll(options_.replay);
+  if (!text.ok()) return fail(text.error());
+  std::string error;
+  auto log = engine::Recording::Parse(*text, &error);
+  if (!log) return fail(error);
+  auto start = replay::StartOf(log->header);
+  if (!start.ok()) return fail(start.error());
+  // The replay starts from the recorded profile in a folder of its own: the player's is never
+  // read or written.
+  std::string folder = (fs::temp_directory_path(ec) / "tarnwick-replay-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) return fail("cannot make a temporary data folder");
+  replayFolder_ = folder;
+  if (auto restored = replay::RestoreFolder(start->files, folder); !restored.ok()) return fail(restored.error());
+  options_.headless = true;
+  options_.dataDir = folder;
+  options_.seed = start->seed;
+  options_.scene = start->scene;
+  options_.level = start->level;
+  options_.width = start->width;
+  options_.height = start->height;
+  replayLog_ = std::move(*log);
+  return true;
+}
+
+bool Program::StartRecording(uint32_t seed) {
+  auto files = replay::SnapshotFolder(engine::Application::persistentDataPath());
+  if (!files.ok()) {
+    std::cerr << "tarnwick: cannot record: " << files.error() << "\n";
+    return false;
+  }
+  recordFile_ = std::make_unique<std::ofstream>(options_.record, std::ios::binary | std::ios::trunc);
+  if (!*recordFile_) {
+    std::cerr << "tarnwick: cannot write the recording " << options_.record << "\n";
+    return false;
+  }
+  replay::Start start;
+  start.seed = seed;
+  start.scene = options_.scene;
+  start.level = options_.level;
+  start.width = options_.width;
+  start.height = options_.height;
+  start.files = std::move(*files);
+  engine::Recording::StartRecording(*recordFile_, replay::HeaderOf(start));
+  return true;
+}
+
+int Program::FinishRecording(int exitCode) {
+  if (driver_) driver_->Finish();
+  const engine::Recording::Mode mode = engine::Recording::mode();
+  if (mode == engine::Recording::Mode::Record) {
+    engine::Recording::Stop();
+    recordFile_->close();
+    if (!*recordFile_) {
+      std::cerr << "tarnwick: the recording " << options_.record << " could not be written in full\n";
+      return 1;
+    }
+    engine::Log::Info("Recording of {} frames written to {}", engine::Time::frameCount(), options_.record);
+    return exitCode;
+  }
+  if (mode != engine::Recording::Mode::Replay) return exitCode;
+  const int end = engine::Recording::EndFrame();
+  const int frame = engine::Time::frameCount();
+  const auto mismatches = engine::Recording::Mismatches();
+  engine::Recording::Stop();
+  for (const auto& m : mismatches) std::cout << "replay: " << m << "\n";
+  const bool same = driver_ && driver_->firstMismatch() < 0 && driver_->hashesChecked() > 0 && frame == end;
+  if (same) {
+    std::cout << fmt::format("replay: {} frames, {} state hashes match the recording\n", frame,
+                             driver_->hashesChecked());
+  } else if (frame != end) {
+    std::cout << fmt::format("replay: stopped at frame {}, the recording at frame {}\n", frame, end);
+  } else if (driver_ && driver_->firstMismatch() >= 0) {
+    std::cout << fmt::format("replay: the state first differs at frame {}\n", driver_->firstMismatch());
+  } else {
+    std::cout << "replay: the recording holds no state hash to check\n";
+  }
+  std::cout.flush();
+  return same ? exitCode : 3;
+}
 
 bool Program::SetUpFolders() {
   const std::string assets = FindAssets(options_.assetsDir);
@@ -140,7 +240,12 @@ bool Program::LoadConfiguration() {
 }
 
 std::unique_ptr<automation::ScriptReader> Program::StartScript(int input) {
-  auto owned = std::make_unique<automation::Automation>(std::cout);
+  SetUpAutomation(std::cout);
+  return std::make_unique<automation::ScriptReader>(input, *automation_);
+}
+
+void Program::SetUpAutomation(std::ostream& out) {
+  auto owned = std::make_unique<automation::Automation>(out);
   automation_ = owned.get();
   engine::Engine::Current().AddSubsystem(std::move(owned));
   automation::Automation* a = automation_;
@@ -234,7 +339,6 @@ std::unique_ptr<automation::ScriptReader> Program::StartScript(int input) {
     s["money"] = SaveData::Instance().Money();
     s["playerName"] = SaveData::Instance().PlayerName();
   });
-  return std::make_unique<automation::ScriptReader>(input, *a);
 }
 
 bool Program::SetUpBackends(engine::Engine& engine) {
@@ -321,13 +425,14 @@ std::optional<Program::Stop> Program::ShouldStop(int framesRun) const {
   if (automation_ && automation_->QuitRequested() && !automation_->Busy()) return Stop::Quit;
   if (engine::Application::quitRequested()) return Stop::Quit;
   if (options_.frames >= 0 && framesRun >= options_.frames) return Stop::FrameLimit;
+  if (!options_.replay.empty() && engine::Time::frameCount() >= engine::Recording::EndFrame()) return Stop::FrameLimit;
   return std::nullopt;
 }
 
 Program::Stop Program::RunFrames(engine::Engine& engine, int& framesRun) {
   for (;;) {
     if (auto stop = ShouldStop(framesRun)) return *stop;
-    if (automation_ && options_.headless) {
+    if (automation_ && options_.headless && options_.replay.empty()) {
       // Frames advance only while the script asks for them, so a run is reproducible. The wait
       // is bounded so a stop signal is seen while the script is silent.
       if (!automation_->WaitForWork(std::chrono::milliseconds(100))) continue;
@@ -380,6 +485,7 @@ int Program::RunBench(engine::Engine& engine, double startupSeconds) {
 
 int Program::Run() {
   const auto started = std::chrono::steady_clock::now();
+  if (!options_.replay.empty() && !PrepareReplay()) return 1;
   if (!SetUpFolders()) return 1;
   if (!options_.screenshot.empty()) {
     if (const std::string problem = ScreenshotProblem(options_.screenshot); !problem.empty()) {
@@ -402,7 +508,13 @@ int Program::Run() {
   engine::Engine::Options engineOptions;
   // Benchmarks step a virtual clock as fast as they can, like headless runs.
   engineOptions.fixedFrameStep = options_.headless || options_.bench ? 1.0 / 60.0 : 0.0;
-  engineOptions.seed = options_.seed ? *options_.seed : std::random_device{}();
+  engineOptions.seed = options_.seed ? *options_.seed : engine::Recording::Entropy();
+  // Everything from here on that reads the outside world goes into the recording (or comes from it).
+  if (!options_.record.empty() && !StartRecording(engineOptions.seed)) return 1;
+  if (replayLog_) {
+    engine::Recording::StartReplay(std::move(*replayLog_));
+    replayLog_.reset();
+  }
   engine::Engine engine(engineOptions);
   engine::Log::Info("Tarnwick {} starting ({}), data in {}", tw::settings::kVersion,
                     options_.headless ? "headless" : "windowed", engine::Application::persistentDataPath());
@@ -421,6 +533,12 @@ int Program::Run() {
   // goes with the engine.
   std::unique_ptr<automation::ScriptReader> script;
   if (scriptInput >= 0) script = StartScript(scriptInput);
+  if (!options_.replay.empty()) SetUpAutomation(nullOut_);  // the recorded requests, replies unread
+  if (!options_.record.empty() || !options_.replay.empty()) {
+    auto driver = std::make_unique<replay::Driver>(automation_, std::cout);
+    driver_ = driver.get();
+    engine.AddSubsystem(std::move(driver));
+  }
   const auto failed = PersistentRoot::Build();
   if (!failed.empty()) engine::Log::Warn("Start-up went on without: {}", fmt::join(failed, ", "));
   // The next level's battle scene behind the menu, or the scene (and level) asked for.
@@ -450,10 +568,12 @@ int Program::Run() {
     }
   }
   if (stop == Stop::Signal) engine::Log::Info("Stopping on {}", StopSignals::Name(StopSignals::Received()));
+  const int recordingCode = FinishRecording(0);
   const bool pictureOk = options_.screenshot.empty() || WriteScreenshot();
   engine::Application::RaiseQuit();  // the quit event: the profile is saved
   engine::PlayerPrefs::Save();
   engine::Log::Info("Tarnwick stopped after {} frames", framesRun);
   StopSignals::Uninstall();
+  if (recordingCode != 0) return recordingCode;
   return pictureOk ? 0 : 1;
 }

@@ -1,13 +1,19 @@
 #pragma once
+#include <fstream>
 #include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 
 #include "app/Options.h"
+#include "engine/time/Recording.h"
 
 namespace automation {
 class Automation;
 class ScriptReader;
+}
+namespace replay {
+class Driver;
 }
 namespace engine {
 class Engine;
@@ -19,6 +25,9 @@ class GlRenderer;
 class Program final {
  public:
   explicit Program(Options options);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
   int Run();
 
  private:
@@ -29,6 +38,14 @@ class Program final {
   bool LoadConfiguration();
   // Registers the protocol's game commands and starts reading requests from `input`.
   std::unique_ptr<automation::ScriptReader> StartScript(int input);
+  // The protocol with the game's commands, replying to `out`.
+  void SetUpAutomation(std::ostream& out);
+  // --replay: reads the recording, sets the run up as it was recorded, in a data folder of its own.
+  bool PrepareReplay();
+  // --record: opens the file and starts writing (before the engine exists).
+  bool StartRecording(uint32_t seed);
+  // Ends a record or replay run; the exit code of a replay (0 when every state matched).
+  int FinishRecording(int exitCode);
   bool SetUpBackends(engine::Engine& engine);
   bool WriteScreenshot();
   enum class Stop { FrameLimit, Quit, InputEnded, Signal };
@@ -42,4 +59,9 @@ class Program final {
 
   Options options_;
   automation::Automation* automation_ = nullptr;  // owned by the engine as a subsystem
+  std::unique_ptr<std::ofstream> recordFile_;
+  std::optional<engine::Recording::Log> replayLog_;
+  std::string replayFolder_;  // the replay's own data folder, removed at the end
+  replay::Driver* driver_ = nullptr;  // owned by the engine as a subsystem
+  std::ostream nullOut_{nullptr};  // a replay's protocol replies
 };

@@ -8,13 +8,14 @@
 #include "engine/platform/Aes.h"
 #include "engine/platform/Base64.h"
 #include "engine/platform/Files.h"
+#include "engine/time/Recording.h"
 
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 std::string UtcStamp() {
-  const time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  const time_t now = std::chrono::system_clock::to_time_t(engine::Recording::WallNow());
   struct tm utc {};
   gmtime_r(&now, &utc);
   char buffer[32];

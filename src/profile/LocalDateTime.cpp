@@ -5,6 +5,8 @@
 
 #include <cctype>
 
+#include "engine/time/Recording.h"
+
 namespace {
 
 using namespace std::chrono;
@@ -42,11 +44,12 @@ std::optional<LocalDateTime> LocalDateTime::FromCivil(int y, int mo, int d, int 
 }
 
 LocalDateTime LocalDateTime::Now() {
-  const time_t now = system_clock::to_time_t(system_clock::now());
+  const auto wall = engine::Recording::WallNow();  // recorded, so a replay sees the same day
+  const time_t now = system_clock::to_time_t(wall);
   struct tm local {};
   if (!localtime_r(&now, &local)) {
     // No local zone to be had: the UTC clock is the best remaining answer.
-    return LocalDateTime(local_seconds{duration_cast<seconds>(system_clock::now().time_since_epoch())});
+    return LocalDateTime(local_seconds{duration_cast<seconds>(wall.time_since_epoch())});
   }
   auto made = FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                         local.tm_sec > 59 ? 59 : local.tm_sec);  // a leap second reads as :59

@@ -12,6 +12,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/time/Recording.h"
 #include "engine/time/Time.h"
 #include "sdk/ZText.h"
 
@@ -76,11 +77,10 @@ void SdkLog(AdjustLogLevel level, const std::string& line) {
 }
 
 std::string RandomHex(size_t bytes) {
-  std::random_device rd;
   std::string out;
   static const char* const kHex = "0123456789abcdef";
   for (size_t i = 0; i < bytes; ++i) {
-    const unsigned v = rd() & 0xffu;
+    const unsigned v = engine::Recording::Entropy() & 0xffu;
     out += kHex[v >> 4];
     out += kHex[v & 0xfu];
   }
@@ -95,7 +95,7 @@ std::string RandomUuid() {
 }
 
 std::string NowIso() {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = std::chrono::system_clock::to_time_t(engine::Recording::WallNow());
   std::tm tm{};
   gmtime_r(&now, &tm);
   char buf[32];

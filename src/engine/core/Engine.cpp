@@ -14,6 +14,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SafeCall.h"
 #include "engine/random/Random.h"
+#include "engine/time/Recording.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -126,7 +127,8 @@ void Engine::ForEachSubsystem(const std::function<void(Subsystem&)>& f) {
 void Engine::Tick() {
   ActivatePendingScene();
 
-  const double now = clock_->Now();
+  // Through the recording: a replay gives back the frame times a windowed run had.
+  const double now = Recording::FrameClock(clock_->Now());
   const float delta = firstFrame_ ? static_cast<float>(options_.fixedFrameStep > 0 ? options_.fixedFrameStep : 0.02)
                                   : static_cast<float>(now - lastNow_);
   firstFrame_ = false;
@@ -489,7 +491,11 @@ void Engine::ActivatePendingScene() {
   for (auto& op : asyncOps_) {
     if (op->isDone()) continue;
     // Progress shows after a frame has passed, as a background load would.
-    if (op->prepared && Time::frameCount() > op->requestFrame) op->SetProgress(0.9f);
+    if (Time::frameCount() > op->requestFrame && Recording::HandOver("scene", op->order, op->prepared)) {
+      // A replay takes the preparation at the frame the recording did, waiting for it if need be.
+      if (!op->prepared && op->worker.joinable()) op->worker.join();
+      op->SetProgress(0.9f);
+    }
     if (!next) next = op.get();
   }
   if (!pendingLoad_.empty() && (!next || pendingLoadOrder_ < next->order)) {

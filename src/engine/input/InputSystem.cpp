@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "engine/core/Log.h"
+#include "engine/time/Recording.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -30,7 +33,34 @@ float StepAxis(float value, float target, float dt) {
 
 }  // namespace
 
-void InputSystem::Push(Event e) { queue_.push_back(std::move(e)); }
+void InputSystem::Push(Event e) {
+  e.fromProtocol = protocolFeeds_ > 0;
+  queue_.push_back(std::move(e));
+}
+
+void InputSystem::RecordApplied(const Event& e) {
+  if (e.fromProtocol) return;
+  Recording::Write("input", nlohmann::json{{"e", static_cast<int>(e.type)}, {"id", e.id}, {"x", e.position.x},
+                                           {"y", e.position.y}, {"s", e.text}});
+}
+
+void InputSystem::FeedRecorded() {
+  for (const nlohmann::json& o : Recording::Due("input", Time::frameCount())) {
+    // Outside input: an entry that is not an event of this build is skipped, never guessed at.
+    const bool sound = o.contains("e") && o["e"].is_number_integer() && o["e"].get<int64_t>() >= 0 &&
+                       o["e"].get<int64_t>() <= static_cast<int>(EventType::ReleaseAll) && o.contains("id") &&
+                       o["id"].is_number_integer() && std::llabs(o["id"].get<int64_t>()) < 1'000'000 &&
+                       o.contains("x") && o["x"].is_number() && o.contains("y") && o["y"].is_number() &&
+                       o.contains("s") && o["s"].is_string();
+    if (!sound) {
+      Log::Warn("Replay: an input entry at frame {} is not an input event; skipped", Time::frameCount());
+      continue;
+    }
+    Event e{static_cast<EventType>(o["e"].get<int>()), static_cast<int>(o["id"].get<int64_t>()),
+            Vector2(o["x"].get<float>(), o["y"].get<float>()), o["s"].get<std::string>()};
+    queue_.push_back(std::move(e));
+  }
+}
 
 void InputSystem::PointerDown(Vector2 position, int pointerId) {
   Push({EventType::PointerDown, pointerId, position, {}});
@@ -206,8 +236,11 @@ void InputSystem::OnInput() {
   anyDown_ = false;
   lastMousePosition_ = mousePosition_;
 
+  const Recording::Mode recording = Recording::mode();
+  if (recording == Recording::Mode::Replay) FeedRecorded();
   while (!queue_.empty()) {
     if (!Apply(queue_.front())) break;
+    if (recording == Recording::Mode::Record) RecordApplied(queue_.front());
     queue_.pop_front();
   }
 

@@ -50,6 +50,16 @@ class InputSystem final : public Subsystem {
   void ReleaseAll();
   [[nodiscard]] size_t queuedEvents() const { return queue_.size(); }
 
+  // While one lives, fed events come from the automation protocol: a recording keeps the
+  // protocol's requests instead, so their events are not written twice.
+  class ProtocolFeed final {
+   public:
+    ProtocolFeed() { ++protocolFeeds_; }
+    ~ProtocolFeed() { --protocolFeeds_; }
+    ProtocolFeed(const ProtocolFeed&) = delete;
+    ProtocolFeed& operator=(const ProtocolFeed&) = delete;
+  };
+
   void OnInput() override;
 
   // ---- frame state (the static Input API reads these) ----
@@ -96,6 +106,7 @@ class InputSystem final : public Subsystem {
     int id = 0;  // pointer id, mouse button, or key value
     Vector2 position;
     std::string text;
+    bool fromProtocol = false;
   };
   struct Pointer {
     int id = 0;
@@ -111,6 +122,11 @@ class InputSystem final : public Subsystem {
   Pointer* FindPointer(int id);
   void UpdateAxes(float dt);
   void Push(Event e);
+  // A recording's input: written as applied, fed back at the same frame.
+  void RecordApplied(const Event& e);
+  void FeedRecorded();
+
+  static inline int protocolFeeds_ = 0;
 
   std::deque<Event> queue_;
   std::array<bool, kKeyCodeCount> held_{};

@@ -1,6 +1,7 @@
 #include "engine/platform/PlayerPrefs.h"
 
 #include <cmath>
+#include <chrono>
 #include <ctime>
 #include <limits>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
+#include "engine/time/Recording.h"
 
 namespace engine {
 namespace {
@@ -31,7 +33,7 @@ std::string PathIn(const std::string& folder) { return Files::Join(folder, Playe
 
 // A name next to the file that does not exist yet: prefs.json.unreadable-20240131-101500[-n].
 std::string AsideName(const std::string& path) {
-  std::time_t now = std::time(nullptr);
+  std::time_t now = std::chrono::system_clock::to_time_t(Recording::WallNow());
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/time/Recording.h"
 
 namespace engine {
 namespace {
@@ -36,11 +37,10 @@ bool IsDeviceId(std::string_view text) {
 }
 
 std::string NewDeviceId() {
-  std::random_device device;  // /dev/urandom on Linux
   static constexpr char kHex[] = "0123456789abcdef";
   std::string id;
   for (int word = 0; word < 4; ++word) {
-    uint32_t bits = device();
+    uint32_t bits = Recording::Entropy();  // /dev/urandom on Linux, recorded
     for (int nibble = 0; nibble < 8; ++nibble) {
       id.push_back(kHex[bits & 0xf]);
       bits >>= 4;
