@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "profile/SaveManager.h"
+#include "screens/WeaponOfferScheduler.h"
 #include "sdk/DeepLink.h"
 #include "sdk/SDK.h"
 #include "engine/ui/Canvas.h"
@@ -118,7 +119,11 @@ std::vector<PersistentRoot::Part> PersistentRoot::Parts() {
          MakeRootObject("UIManager")->AddComponent<UIManager>();
        }},
       // The templates of the meta screens, made when a panel of their kind is first pushed.
-      {"meta screens", [] { content::panels::RegisterMetaPanels(); }},
+      {"meta screens",
+       [] {
+         content::panels::RegisterMetaPanels();
+         MakeRootObject("WeaponOfferScheduler")->AddComponent<WeaponOfferScheduler>();
+       }},
       // The templates of the road of a level, and the stage and animal book pages the hub asks for.
       {"road screens", [] { content::panels::RegisterRoadPanels(); }},
       // The menu hub on that canvas, below the panels, after the layouts that give it home pages;

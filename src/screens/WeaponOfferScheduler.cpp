@@ -1,0 +1,79 @@
+#include "screens/WeaponOfferScheduler.h"
+
+#include "battle/GameManager.h"
+#include "battle/GameState.h"
+#include "battle/IPlayerWeapon.h"
+#include "data/MyData.h"
+#include "engine/core/FindObjects.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+#include "profile/SaveData.h"
+#include "screens/RookiePanel.h"
+#include "screens/WeaponOfferPanel.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+GameManager* Battle() {
+  auto found = engine::FindObjectsOfType<GameManager>();
+  return found.empty() ? nullptr : found.front();
+}
+
+// Nothing but the battle display is open.
+bool OnlyTheBattleDisplay() {
+  UIManager* ui = UIManager::Instance();
+  if (!ui) return false;
+  UIBase* top = ui->top();
+  return !top || top->gameObject()->name() == "BattlePanel(Clone)";
+}
+
+}  // namespace
+
+void WeaponOfferScheduler::Reflect(engine::Reflector& r) {
+  r.Field("startChecked", startChecked);
+  r.Field("superOffered", superOffered);
+}
+
+bool WeaponOfferScheduler::StrongerWeaponLocked() {
+  const SaveData& profile = SaveData::Instance();
+  const MyWeaponData* selected = MyData::GetMyWeaponDataByID(profile.nowSelectWeapon);
+  const float power = selected ? selected->power : 0;
+  for (int id : WeaponOfferPanel::OfferPool()) {
+    const MyWeaponData* row = MyData::GetMyWeaponDataByID(id);
+    if (row && row->power > power && !SaveData::Instance().List_WeaponGot().Contains(id)) return true;
+  }
+  return false;
+}
+
+void WeaponOfferScheduler::Update() {
+  GameManager* gm = Battle();
+  if (!gm || gm->gameState != GameState::Battle) {
+    startChecked = false;
+    superOffered = false;
+    return;
+  }
+  if (!gm->NowWeapon() || !OnlyTheBattleDisplay()) return;
+  SaveData& profile = SaveData::Instance();
+  if (!startChecked) {
+    startChecked = true;
+    const int level = gm->NowLevel();
+    const PList<int>& owned = profile.List_WeaponGot();
+    if (level >= kRookieFromLevel && !owned.Contains(RookiePanel::kRookieWeapon) && owned.Count() <= 1) {
+      UIManager::Instance()->PushPanel(UIPanelType::RookiePanel);
+      return;
+    }
+    if (level >= kTrialEveryLevels && level % kTrialEveryLevels == 0 && StrongerWeaponLocked()) {
+      gm->cantMoveScreen = true;
+      UIManager::Instance()->PushPanel(UIPanelType::TryWeaponPanel);
+      return;
+    }
+  }
+  if (!superOffered && gm->BulletNumber() > 0 && gm->BulletNumber() <= kLowBullets) {
+    superOffered = true;
+    bool locked = false;
+    for (int id : WeaponOfferPanel::OfferPool()) locked |= !profile.List_WeaponGot().Contains(id);
+    if (!locked) return;
+    gm->cantMoveScreen = true;
+    UIManager::Instance()->PushPanel(UIPanelType::SuperWeaponPanel);
+  }
+}
