@@ -118,7 +118,8 @@ std::vector<PersistentRoot::Part> PersistentRoot::Parts() {
          }
          MakeRootObject("UIManager")->AddComponent<UIManager>();
        }},
-      // The templates of the meta screens, made when a panel of their kind is first pushed.
+      // The templates of the meta screens, made when a panel of their kind is first pushed; the hub
+      // builds its shop, trophy, weapon and settings pages from them.
       {"meta screens",
        [] {
          content::panels::RegisterMetaPanels();
