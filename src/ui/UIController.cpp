@@ -122,6 +122,16 @@ void UIController::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::X)) AddMoney(1, 2);
 }
 
+void UIController::LateUpdate() {
+  // The home group stands above the banner while one shows, so the bottom bar is never under it.
+  if (!banner_.Get()) banner_ = GameObject::Find(kBannerPath);
+  GameObject* banner = banner_.Get();
+  const float inset = banner && banner->activeInHierarchy() ? kBannerInset : 0.0f;
+  GameObject* group = HomeGroup.Get();
+  auto* rt = group ? dynamic_cast<engine::RectTransform*>(group->transform()) : nullptr;
+  if (rt && rt->offsetMin().y != inset) rt->SetOffsetMin(engine::Vector2(rt->offsetMin().x, inset));
+}
+
 void UIController::Reflect(engine::Reflector& r) {
   MonoBehaviour::Reflect(r);
   r.Field("list_HomePanel", list_HomePanel);

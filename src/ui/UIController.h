@@ -36,12 +36,17 @@ class UIController final : public MonoSingleton<UIController>, public IMenuShell
     int coins;
   };
   // Prizes of the wheel's seven segments, in segment order.
+  // Where the ad network's banner shows its strip, and how much of the screen's bottom edge the
+  // home group leaves to it while it shows (canvas units).
+  static constexpr const char* kBannerPath = "MaxAds/Banner";
+  static constexpr float kBannerInset = 124.0f;
   static constexpr Prize kPrizes[7] = {{1000, 5}, {10000, 10}, {6000, 6}, {2200, 5},
                                        {4000, 5}, {5200, 5},   {8888, 8}};
 
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
   void Reflect(engine::Reflector& r) override;
 
@@ -131,4 +136,5 @@ class UIController final : public MonoSingleton<UIController>, public IMenuShell
   bool subscribed_ = false;
   // Fade and scene-load steps completed (the reload routine waits for the next one).
   int loadSteps_ = 0;
+  engine::Handle<engine::GameObject> banner_;
 };

@@ -144,14 +144,14 @@ std::unique_ptr<GameObject> BuildBattlePanel() {
         engine::TextAnchor::MiddleCenter, true)->color.a = 0;
   panel->image_AddScore = addScoreImage;
 
-  // ---- bullets: count, row and the added-bullets badge ----
-  GameObject* bulletText = Rect("Text_BulletNum", body, Vector2(0, 0), Vector2(0, 0), Vector2(64, 150), Vector2(360, 64),
+  // ---- bullets: count, row and the added-bullets badge, above the ad banner's strip ----
+  GameObject* bulletText = Rect("Text_BulletNum", body, Vector2(0, 0), Vector2(0, 0), Vector2(64, 250), Vector2(360, 64),
                                 Vector2(0, 0));
   panel->Text_BulletNum = Shaded(Label(bulletText, "", type::kLarge, kCream, engine::TextAnchor::MiddleLeft, true));
-  GameObject* texrBullet = Rect("Texr_Bullet", body, Vector2(0, 0), Vector2(0, 0), Vector2(64, 214), Vector2(360, 40),
+  GameObject* texrBullet = Rect("Texr_Bullet", body, Vector2(0, 0), Vector2(0, 0), Vector2(64, 314), Vector2(360, 40),
                                 Vector2(0, 0));
   panel->Texr_Bullet = Shaded(Label(texrBullet, "", type::kSmall, kMuted, engine::TextAnchor::MiddleLeft));
-  GameObject* row = Rect("bulletContent", body, Vector2(0, 0), Vector2(0, 0), Vector2(60, 48), Vector2(1000, 92),
+  GameObject* row = Rect("bulletContent", body, Vector2(0, 0), Vector2(0, 0), Vector2(60, 148), Vector2(1000, 92),
                          Vector2(0, 0));
   auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
   layout->spacing = 4;
@@ -165,7 +165,7 @@ std::unique_ptr<GameObject> BuildBattlePanel() {
   Picture(bullet, Cartridge());
   bullet->SetActive(false);
   panel->item_Bullet = bullet;
-  GameObject* addBullet = Rect("image_AddBullet", body, Vector2(0, 0), Vector2(0, 0), Vector2(300, 150),
+  GameObject* addBullet = Rect("image_AddBullet", body, Vector2(0, 0), Vector2(0, 0), Vector2(300, 250),
                                Vector2(150, 64), Vector2(0, 0));
   auto* addBulletImage = Card(addBullet, kGold, kGoldDark, 32);
   addBulletImage->color.a = 0;
@@ -199,7 +199,7 @@ std::unique_ptr<GameObject> BuildBattlePanel() {
   warn->SetActive(false);
 
   // ---- what the weapon says about its target ----
-  GameObject* describe = At("TargetDescribe", body, Vector2(0.5f, 0), Vector2(0, 70), Vector2(620, 80));
+  GameObject* describe = At("TargetDescribe", body, Vector2(0.5f, 0), Vector2(0, 200), Vector2(620, 80));
   auto* icon = Picture(At("target_describe_icon", describe, Vector2(0, 0.5f), Vector2(40, 0), Vector2(64, 64)), nullptr);
   icon->SetEnabled(false);
   panel->target_describe_icon = icon;
