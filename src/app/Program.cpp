@@ -22,6 +22,7 @@
 #include "content/PersistentRoot.h"
 #include "animals/AnmBase.h"
 #include "battle/BattleLauncher.h"
+#include "screens/StagePanel.h"
 #include "battle/GameManager.h"
 #include "battle/WaveManager.h"
 #include "content/RenderTestOverlay.h"
@@ -547,7 +548,9 @@ int Program::Run() {
     std::cerr << "tarnwick: " << start.error << "\n";
     return 2;
   }
-  if (!BattleLauncher::OpenStart(start)) return 1;
+  // Without a scene asked for, the stage page has loaded the next level's scene as it was made.
+  const bool stageLoaded = options_.scene.empty() && StagePanel::instance() != nullptr;
+  if (!stageLoaded && !BattleLauncher::OpenStart(start)) return 1;
   for (const auto& uri : options_.deeplinks) engine::DeepLinkPlugin::Deliver(uri);
   if (options_.bench) {
     const double startup = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -8,6 +8,7 @@
 #include "battle/GameObjectPool.h"
 #include "battle/WaveManager.h"
 #include "data/MyData.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Resources.h"
@@ -50,8 +51,8 @@ void StagePanel::Init() {
   scendDataHid = RowOf(level);
   if (scene.empty()) return;
   mScene = scene;
-  // Replaces whatever scene is loaded; the menu lives on the persistent root and survives it.
-  engine::SceneManager::LoadScene(scene);
+  // Replaces whatever scene is loaded, now; the menu lives on the persistent root and survives it.
+  (void)engine::Engine::Current().LoadSceneNow(scene);
   engine::Resources::ClearLoadedAssets();
 }
 

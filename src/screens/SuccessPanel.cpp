@@ -137,6 +137,8 @@ void SuccessPanel::ResetPanel() {
 void SuccessPanel::SetStar() {
   GameManager* gm = GameManager::Instance();
   SaveData2::Instance().SetLevelStarCount(gm->nowLevel, 3);
+  // The level's card in the list shows its new stars.
+  if (StagePanel* stage = StagePanel::instance()) stage->RefreshLevelList(gm->nowLevel);
   StopCoroutine(starRoutine_);
   starRoutine_ = StartCoroutine(StarRoutine());
   if (LogServerManager* log = LogServerManager::Instance()) log->LogMissionPassEvent(std::to_string(gm->nowLevel), "3");

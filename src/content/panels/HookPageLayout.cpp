@@ -34,7 +34,7 @@ const Vector2 kCentre(0.5f, 0.5f);
 // Far below every battle scene and beyond the battle cameras' reach; filmed on a layer of its own.
 const Vector3 kDisplayOrigin(0, -4000, 0);
 constexpr int kDisplayLayer = 30;
-constexpr int kPictureWidth = 760, kPictureHeight = 520;
+constexpr int kPictureWidth = 700, kPictureHeight = 420;
 
 void SetLayerDeep(engine::Transform* t, int layer) {
   t->gameObject()->SetLayer(layer);
@@ -84,29 +84,31 @@ GameObject* BuildHookPage(GameObject* group) {
   root->SetActive(false);
   auto* book = root->AddComponent<HookPanel>();
   GameObject* page = Stretched("Page", root);
-  GameObject* body = At("body", page, kCentre, Vector2(0, -10), Vector2(1100, 820));
+  GameObject* body = At("body", page, kCentre, Vector2(0, 20), Vector2(1100, 620));
   Card(body, Color(0.13f, 0.30f, 0.20f, 0.95f), Color(0.05f, 0.14f, 0.09f, 0.95f), 36, true, 4, Color(1, 1, 1, 0.22f));
   GameObject* title = At("Title", body, Vector2(0.5f, 1), Vector2(0, 0), Vector2(620, 100));
   Card(title, kGold, kGoldDark, 40, false, 3, kCream);
   LocalLabel(Stretched("Text", title), "1077", type::kLarge, kInk, engine::TextAnchor::MiddleCenter, true);
 
-  GameObject* frame = At("Frame", body, kCentre, Vector2(0, 40), Vector2(kPictureWidth + 16, kPictureHeight + 16));
+  GameObject* frame = At("Frame", body, kCentre, Vector2(0, 30), Vector2(kPictureWidth + 16, kPictureHeight + 16));
   Card(frame, Color(1, 0.92f, 0.7f, 0.9f), kGoldDark, 24);
   GameObject* picture = At("target", frame, kCentre, Vector2(0, 0), Vector2(kPictureWidth, kPictureHeight));
   book->target = picture->AddComponent<engine::RawImage>();
-  book->Text_Name = Label(At("Text_Name", body, kCentre, Vector2(0, 250), Vector2(700, 80)), "", type::kTitle, kCream,
+  book->Text_Name = Label(At("Text_Name", body, kCentre, Vector2(0, 190), Vector2(700, 80)), "", type::kTitle, kCream,
                           engine::TextAnchor::MiddleCenter, true);
   Shade(book->Text_Name.Get()->gameObject());
-  GameObject* bounty = At("Bounty", body, kCentre, Vector2(-300, -370), Vector2(220, 50));
+  // The bounty row: the money and its coin are placed about this row's centre.
+  GameObject* row = At("BountyRow", body, kCentre, Vector2(0, 150), Vector2(0, 0));
+  GameObject* bounty = At("Bounty", row, kCentre, Vector2(-300, -370), Vector2(220, 50));
   LocalLabel(bounty, "1078", type::kSmall, kMuted, engine::TextAnchor::MiddleRight, true);
-  GameObject* money = At("Text_Money", body, kCentre, Vector2(0, -370), Vector2(220, 70));
+  GameObject* money = At("Text_Money", row, kCentre, Vector2(0, -370), Vector2(220, 70));
   book->Text_Money = Label(money, "0", type::kLarge, kGold, engine::TextAnchor::MiddleCenter, true);
-  GameObject* coin = At("text_icon", body, kCentre, Vector2(0, -370), Vector2(70, 70));
+  GameObject* coin = At("text_icon", row, kCentre, Vector2(0, -370), Vector2(70, 70));
   Picture(coin, UiArt::Coin(96));
   book->text_icon = dynamic_cast<engine::RectTransform*>(coin->transform());
 
   auto arrow = [&](const char* name, float x, UiArt::Direction dir) {
-    GameObject* go = At(name, body, kCentre, Vector2(x, 40), Vector2(120, 160));
+    GameObject* go = At(name, body, kCentre, Vector2(x, 30), Vector2(120, 160));
     auto* image = Card(go, kGold, kGoldDark, 40, true, 3, kCream);
     Picture(At("Icon", go, kCentre, Vector2(0, 0), Vector2(80, 80)), UiArt::Arrow(96, dir), kInk);
     auto* b = go->AddComponent<engine::Button>();

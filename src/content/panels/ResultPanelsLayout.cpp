@@ -68,11 +68,12 @@ engine::ParticleSystem* StarBurst(GameObject* parent) {
 
 std::unique_ptr<GameObject> BuildSuccessPanel() {
   auto root = std::make_unique<GameObject>("SuccessPanel");
-  GameObject* body = meta::Dialog(root.get(), Vector2(1120, 800), "1021");
+  // Two columns: the ad network's medium rectangle takes the middle while the panel is open.
+  GameObject* body = meta::Dialog(root.get(), Vector2(1780, 720), "1021");
   auto* panel = root->AddComponent<SuccessPanel>();
 
   // Three stars over the title: empty frames, and the gold stars the animation shows one by one.
-  GameObject* stars = At("Stars", body, Vector2(0.5f, 1), Vector2(0, 70), Vector2(600, 200));
+  GameObject* stars = At("Stars", body, Vector2(0.5f, 1), Vector2(-560, -150), Vector2(600, 200));
   for (int i = 0; i < 3; ++i) {
     const float x = (static_cast<float>(i) - 1) * 190;
     const float y = i == 1 ? 30 : 0;
@@ -86,20 +87,20 @@ std::unique_ptr<GameObject> BuildSuccessPanel() {
   }
 
   // The level's reward.
-  GameObject* reward = At("Reward", body, kCentre, Vector2(0, 170), Vector2(560, 120));
+  GameObject* reward = At("Reward", body, kCentre, Vector2(-560, 20), Vector2(520, 120));
   Card(reward, kGlassTop, kGlassBottom, 44, false, 3, Color(1, 1, 1, 0.18f));
   Picture(At("Coin", reward, Vector2(0, 0.5f), Vector2(80, 0), Vector2(90, 90)), UiArt::Coin(96));
   panel->text_Money = Label(At("text_Money", reward, kCentre, Vector2(40, 0), Vector2(400, 100)), "0", type::kTitle,
                             kGold, engine::TextAnchor::MiddleCenter, true);
 
   // The money box with its fill, the bonus it pays when full, and its button.
-  GameObject* box = At("MoneyBox", body, kCentre, Vector2(0, -20), Vector2(760, 150));
+  GameObject* box = At("MoneyBox", body, kCentre, Vector2(-560, -190), Vector2(560, 170));
   Card(box, Color(0, 0, 0, 0.35f), Color(0, 0, 0, 0.45f), 40);
-  Shade(LocalLabel(At("Title", box, Vector2(0, 1), Vector2(170, -34), Vector2(300, 50)), "1024", type::kSmall, kCream,
+  Shade(LocalLabel(At("Title", box, Vector2(0, 1), Vector2(320, -34), Vector2(300, 50)), "1024", type::kSmall, kCream,
                    engine::TextAnchor::MiddleLeft, true)->gameObject());
   GameObject* chest = At("Chest", box, Vector2(0, 0.5f), Vector2(80, 0), Vector2(120, 120));
   Picture(chest, Gift());
-  GameObject* track = At("Track", box, kCentre, Vector2(60, -18), Vector2(420, 40));
+  GameObject* track = At("Track", box, kCentre, Vector2(70, -20), Vector2(340, 40));
   Card(track, Color(0, 0, 0, 0.5f), Color(0, 0, 0, 0.6f), 20);
   GameObject* fill = Rect("Fill", track, Vector2(0, 0), Vector2(1, 1), Vector2(0, 0), Vector2(-8, -8));
   auto* fillImage = Card(fill, kGold, kGoldDark, 16);
@@ -115,28 +116,28 @@ std::unique_ptr<GameObject> BuildSuccessPanel() {
   auto* view = box->AddComponent<MoneyBoxView>();
   view->animator = animator;
   view->fill = fillImage;
-  GameObject* bonus = At("addmoneytex", box, Vector2(1, 0.5f), Vector2(-110, 30), Vector2(200, 60));
+  GameObject* bonus = At("addmoneytex", box, Vector2(1, 1), Vector2(-100, 36), Vector2(200, 60));
   panel->addmoneytex = Label(bonus, "", type::kLarge, kGold, engine::TextAnchor::MiddleCenter, true);
   Shade(bonus);
   panel->getboxmoneybutton =
-      meta::TextButton("getboxmoneybutton", box, Vector2(270, -30), Vector2(190, 70), "1029", false, true);
+      meta::TextButton("getboxmoneybutton", box, Vector2(190, 40), Vector2(170, 64), "1029", false, true);
   panel->getboxmoneybutton.Get()->gameObject()->SetActive(false);
 
   // Collect once, or double for a video.
   engine::Text* doubleLabel = nullptr;
-  panel->btn_Double = meta::TextButton("btn_Double", body, Vector2(0, -200), Vector2(520, 120), "1023", false, true,
+  panel->btn_Double = meta::TextButton("btn_Double", body, Vector2(560, 20), Vector2(500, 120), "1023", false, true,
                                        &doubleLabel);
-  Picture(At("Video", panel->btn_Double.Get()->gameObject(), Vector2(0, 0.5f), Vector2(64, 0), Vector2(70, 70)),
+  Picture(At("Video", panel->btn_Double.Get()->gameObject(), Vector2(0, 0.5f), Vector2(46, 0), Vector2(54, 54)),
           VideoIcon(), kInk);
-  panel->btn_Get = meta::TextButton("btn_Get", body, Vector2(0, -320), Vector2(320, 84), "1022", false, false);
+  panel->btn_Get = meta::TextButton("btn_Get", body, Vector2(560, -140), Vector2(340, 90), "1022", false, false);
 
   // The trophy won in this level.
-  GameObject* trophy = At("rawImage_Trophy", body, Vector2(1, 1), Vector2(-150, -190), Vector2(220, 220));
+  GameObject* trophy = At("rawImage_Trophy", body, kCentre, Vector2(560, 210), Vector2(200, 200));
   panel->rawImage_Trophy = trophy->AddComponent<engine::RawImage>();
   trophy->SetActive(false);
 
   // Over the buttons until the next level's scene has loaded behind the menu.
-  GameObject* cover = At("zhegai", body, kCentre, Vector2(0, -260), Vector2(620, 260));
+  GameObject* cover = At("zhegai", body, kCentre, Vector2(560, -60), Vector2(600, 330));
   auto* coverImage = Card(cover, Color(0.02f, 0.05f, 0.04f, 0.82f), Color(0.02f, 0.05f, 0.04f, 0.9f), 40, true);
   coverImage->raycastTarget = true;
   LocalLabel(Stretched("Text", cover), "1102", type::kBody, kMuted);
@@ -152,7 +153,7 @@ std::unique_ptr<GameObject> BuildFailPanel() {
   Picture(At("Icon", body, kCentre, Vector2(0, 150), Vector2(150, 150)), Cartridge(), kDanger);
   LocalLabel(At("Text", body, kCentre, Vector2(0, 30), Vector2(820, 90)), "1026", type::kBody, kCream);
   panel->btn_Yes = meta::TextButton("btn_Yes", body, Vector2(0, -100), Vector2(520, 120), "1046", false, true);
-  Picture(At("Video", panel->btn_Yes.Get()->gameObject(), Vector2(0, 0.5f), Vector2(64, 0), Vector2(70, 70)),
+  Picture(At("Video", panel->btn_Yes.Get()->gameObject(), Vector2(0, 0.5f), Vector2(46, 0), Vector2(54, 54)),
           VideoIcon(), kInk);
   panel->btn_No = meta::TextButton("btn_No", body, Vector2(0, -230), Vector2(320, 84), "1027", false, false);
   panel->btn_Free = meta::TextButton("btn_Free", body, Vector2(0, -230), Vector2(320, 84), "1028", false, false);

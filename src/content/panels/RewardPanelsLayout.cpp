@@ -29,7 +29,7 @@ namespace {
 const Vector2 kCentre(0.5f, 0.5f);
 
 void VideoMark(engine::Button* button) {
-  Picture(At("Video", button->gameObject(), Vector2(0, 0.5f), Vector2(60, 0), Vector2(64, 64)), VideoIcon(), kInk);
+  Picture(At("Video", button->gameObject(), Vector2(0, 0.5f), Vector2(46, 0), Vector2(54, 54)), VideoIcon(), kInk);
 }
 }  // namespace
 
