@@ -19,7 +19,7 @@ using engine::Vector3;
 namespace {
 
 const Color kBlack{0.07f, 0.07f, 0.08f, 1.0f};
-const Color kGlass{0.25f, 0.45f, 0.55f, 1.0f};
+const Color kGlass{0.12f, 0.22f, 0.3f, 1.0f};
 const Color kRed{1.0f, 0.08f, 0.05f, 1.0f};
 const Color kBrass{0.78f, 0.6f, 0.25f, 1.0f};
 
@@ -38,8 +38,7 @@ void SightWindow(MeshData& m, float z, float w, float h, float bar, const Color&
   Box(m, {w, bar, 0.012f}, c, {0.0f, -h * 0.5f, z});
   Box(m, {bar, h, 0.012f}, c, {w * 0.5f, 0.0f, z});
   Box(m, {bar, h, 0.012f}, c, {-w * 0.5f, 0.0f, z});
-  // The glass, barely tinted, and the dot in its middle.
-  Box(m, {w - bar, h - bar, 0.002f}, Color(0.35f, 0.5f, 0.55f, 1.0f), {0.0f, 0.0f, z + 0.008f});
+  // No glass: the weapon's materials are opaque, and the view goes through the window.
 }
 
 GunModel Pistol(const GunStyle& s) {
@@ -196,10 +195,11 @@ GunModel Launcher(const GunStyle& s) {
   Box(b, {0.035f, 0.1f, 0.045f}, s.metal, {0.0f, -0.2f, 0.25f});                          // fore-grip
   Box(b, {0.07f, 0.05f, 0.22f}, kBlack, {0.0f, -0.17f, -0.3f});                           // shoulder pad
   // Optical sight on top, the sight line through its lens.
-  Box(b, {0.03f, 0.04f, 0.12f}, kBlack, {0.0f, 0.0f, 0.05f});
-  Box(b, {0.02f, 0.05f, 0.03f}, kBlack, {0.0f, -0.04f, 0.05f});
-  Box(b, {0.024f, 0.03f, 0.004f}, kGlass, {0.0f, 0.0f, 0.112f});
-  g.sight = {0.0f, 0.0f, 0.115f};
+  // Open reflex sight on a post: a frame round the sight line with the dot in it.
+  Box(b, {0.02f, 0.04f, 0.03f}, kBlack, {0.0f, -0.045f, 0.05f});
+  SightWindow(b, 0.06f, 0.05f, 0.04f, 0.006f, kBlack);
+  g.sight = {0.0f, 0.0f, 0.07f};
+  Box(b, {0.004f, 0.004f, 0.003f}, kRed, g.sight);
   // The loaded rocket's warhead sticks out of the front.
   MeshData& head = g.magazine;
   Tube(head, 0.05f, 0.045f, 0.12f, Color(0.32f, 0.36f, 0.2f, 1.0f), Vector3::zero(), 12);

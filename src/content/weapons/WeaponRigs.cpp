@@ -185,6 +185,8 @@ std::unique_ptr<GameObject> BuildBullet() {
   static std::shared_ptr<engine::Mesh> mesh = BulletMesh().ToMesh("Bullet");
   model->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
   model->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Lit().get());
+  // Larger than life: it is only ever seen up close, by the slow camera.
+  model->transform()->SetLocalScale(Vector3(4, 4, 4));
 
   GameObject* slow = GameObject::Create("SlowCamera", root->transform());
   auto* follow = slow->AddComponent<BulletCameraController>();
@@ -457,33 +459,33 @@ std::unique_ptr<GameObject> BuildRig(const RigSpec& s) {
   pose->leftArmRest = g.support;
   switch (s.pose) {
     case WeaponPoseDriver::Kind::Pistol:
-      pose->hipPosition = {0.1f, -0.08f, 0.3f};
+      pose->hipPosition = {0.11f, 0.0f, 0.36f};
       pose->aimPosition = {0.0f, 0.0f, 0.22f};
       pose->moverTravel = 0.035f;
       pose->kickPitch = 9.0f;
       break;
     case WeaponPoseDriver::Kind::Rifle:
-      pose->hipPosition = {0.15f, -0.1f, 0.32f};
+      pose->hipPosition = {0.17f, -0.02f, 0.5f};
       pose->aimPosition = {0.0f, 0.0f, 0.2f};
       pose->moverTravel = 0.07f;
       break;
     case WeaponPoseDriver::Kind::Pump:
-      pose->hipPosition = {0.15f, -0.12f, 0.3f};
+      pose->hipPosition = {0.17f, -0.03f, 0.45f};
       pose->aimPosition = {0.0f, 0.0f, 0.18f};
       pose->moverTravel = 0.09f;
       pose->kickBack = 0.08f;
       pose->kickPitch = 10.0f;
       break;
     case WeaponPoseDriver::Kind::Smg:
-      pose->hipPosition = {0.12f, -0.08f, 0.25f};
+      pose->hipPosition = {0.14f, -0.01f, 0.38f};
       pose->aimPosition = {0.0f, 0.0f, 0.16f};
       pose->moverTravel = 0.04f;
       pose->kickBack = 0.025f;
       pose->kickPitch = 2.5f;
       break;
     case WeaponPoseDriver::Kind::Launcher:
-      pose->hipPosition = {0.18f, -0.05f, 0.25f};
-      pose->aimPosition = {0.0f, 0.0f, 0.12f};
+      pose->hipPosition = {0.2f, -0.0f, 0.45f};
+      pose->aimPosition = {0.0f, 0.0f, 0.2f};
       pose->kickBack = 0.1f;
       pose->kickPitch = 5.0f;
       break;
