@@ -75,6 +75,9 @@ def generator(name):
     if name.startswith("cry_"):
         import creatures
         return creatures.CRIES[name]
+    import bodies
+    if name in bodies.BODIES:
+        return bodies.BODIES[name][0]
     import effects
     return effects.EFFECTS[name]
 
@@ -87,9 +90,24 @@ def jobs():
         out.append((name + ".wav", kind, name))
     for name, _, _ in CRIES:
         out.append(("Cries/" + name + ".wav", "fx", name))
+    import bodies
+    for name in bodies.BODIES:
+        out.append(("Animals/" + name + ".wav", "fx", name))
     return out
+
+
+def min_seconds(name):
+    """The shortest a clip may come out: footfalls keep their pause up to the next step."""
+    import bodies
+    return bodies.STEP_SECONDS.get(name, 0.0)
 
 
 def write_cry_index(path):
     lines = [f"{name}.wav\t{cls}\t{what}\n" for name, cls, what in CRIES]
+    path.write_text("".join(lines), encoding="utf-8")
+
+
+def write_body_index(path):
+    import bodies
+    lines = [f"{name}.wav\t{what}\n" for name, (_, what) in bodies.BODIES.items()]
     path.write_text("".join(lines), encoding="utf-8")

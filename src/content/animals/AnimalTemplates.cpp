@@ -9,6 +9,7 @@
 #include "animals/MyBloodUI.h"
 #include "content/animals/AnimalPoseDriver.h"
 #include "content/animals/AnimalRig.h"
+#include "content/animals/AnimalSounds.h"
 #include "content/animals/Animals.h"
 #include "content/animals/HealthBarView.h"
 #include "engine/animation/Animator.h"
@@ -40,11 +41,6 @@ namespace {
 
 std::shared_ptr<engine::Mesh> ToMesh(const MeshData& data, const std::string& name) {
   return data.empty() ? nullptr : data.ToMesh(name);
-}
-
-std::string CryPath(int cry) {
-  const std::string n = std::to_string(cry);
-  return "Audio/Cries/cry_" + std::string(n.size() < 2 ? "0" : "") + n;
 }
 
 engine::AudioSource* AddSource(GameObject* go, float volume) {
@@ -140,8 +136,14 @@ engine::AnimatorController& GroundController(const Quadruped& spec) {
     c.AddFloat("walkspeed", 1);
     c.AddFloat("runspeed", 1);
     c.AddState("idel", 6.0f, true);
-    c.AddState("walk", spec.walkCycle, true).speedParameter = "walkspeed";
-    c.AddState("run", spec.runCycle, true).speedParameter = "runspeed";
+    // Footfalls where the pose driver plants each foot: the walk a quarter stride apart, the
+    // gallop in two pairs.
+    auto& walk = c.AddState("walk", spec.walkCycle, true);
+    walk.speedParameter = "walkspeed";
+    for (float t : {0.0f, 0.25f, 0.5f, 0.75f}) walk.AddEvent(t, kFootStepEvent);
+    auto& run = c.AddState("run", spec.runCycle, true);
+    run.speedParameter = "runspeed";
+    for (float t : {0.15f, 0.25f, 0.65f, 0.75f}) run.AddEvent(t, kFootStepEvent);
     c.AddState("attack", 0.9f, false);
     // The hit reaction holds the agent while it plays.
     c.AddState("attacked", 0.6f, false).AddEvent(0.05f, "Pause").AddEvent(0.9f, "Restart");
@@ -172,7 +174,9 @@ engine::AnimatorController& BirdController(const Bird& spec) {
     c.AddFloat("flyspeed", 1);
     c.AddFloat("walkspeed", 1);
     c.AddFloat("runspeed", 1.5f);
-    c.AddState("fly", spec.flapCycle, true).speedParameter = "flyspeed";
+    auto& fly = c.AddState("fly", spec.flapCycle, true);
+    fly.speedParameter = "flyspeed";
+    fly.AddEvent(0.0f, kFlapEvent);  // the down-stroke
     c.AddState("glide", 2.5f, true);
     c.AddState("hited", 0.7f, false);
     c.AddState("fall", 0.8f, true);
@@ -304,6 +308,11 @@ std::unique_ptr<GameObject> BuildGroundTemplate(Quadruped spec, int rowId, int c
   engine::AudioSource* steps = AddSource(root.get(), 0.5f);
   engine::AudioSource* voice = AddSource(root.get(), 1.0f);
   engine::AudioClip* cryClip = engine::AudioClip::Load(CryPath(cry));
+  const GroundSounds sounds = GroundSoundsFor(spec.name);
+  engine::AudioClip* stepClip = engine::AudioClip::Load(sounds.footStep);
+  auto* footsteps = root->AddComponent<AnimalFootsteps>();
+  footsteps->source = steps;
+  footsteps->clip = stepClip;
 
   auto* geo = root->AddComponent<GroundAniBase>();
   geo->_id = rowId;
@@ -311,11 +320,10 @@ std::unique_ptr<GameObject> BuildGroundTemplate(Quadruped spec, int rowId, int c
   geo->footStepAudio = steps;
   geo->otherAudio = voice;
   geo->randomRoar = cryClip;
-  // The shipped sounds have one cry per kind and no footsteps: the cry serves for the hit, the
-  // death and the strike, and the footstep source stays silent.
-  geo->hitedSound = cryClip;
-  geo->deathSound = cryClip;
-  geo->attackSound = cryClip;
+  geo->hitedSound = engine::AudioClip::Load(sounds.hit);
+  geo->deathSound = engine::AudioClip::Load(sounds.death);
+  geo->attackSound = engine::AudioClip::Load(sounds.attack);
+  geo->footStepSound = stepClip;
   geo->wanderSpeed = spec.wanderSpeed;
   geo->fleeSpeed = spec.fleeSpeed;
   geo->wanderAniSpeedRatio = 1.0f / spec.wanderSpeed;
@@ -384,8 +392,11 @@ std::unique_ptr<GameObject> BuildBirdTemplate(Bird spec, int rowId, int cry) {
   geo->bloodUI = bar;
   geo->audioSource = voice;
   geo->randomRoar = engine::AudioClip::Load(CryPath(cry));
-  geo->hitedSound = geo->randomRoar;
-  geo->deathSound = geo->randomRoar;
+  geo->hitedSound = engine::AudioClip::Load(kBirdHitClip);
+  geo->deathSound = engine::AudioClip::Load(kBirdDeathClip);
+  auto* flaps = root->AddComponent<AnimalFootsteps>();
+  flaps->source = voice;
+  flaps->clip = engine::AudioClip::Load(kWingFlapClip);
   geo->wanderSpeed = spec.wanderSpeed;
   geo->fleeSpeed = spec.fleeSpeed;
   geo->flyspeedwithflyanispeed = 1.0f / spec.wanderSpeed;
