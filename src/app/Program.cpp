@@ -15,6 +15,7 @@
 #include "app/Automation.h"
 #include "app/InputCommands.h"
 #include "app/AimCommand.h"
+#include "app/BenchReport.h"
 #include "app/ObjectPaths.h"
 #include "app/Replay.h"
 #include "app/ScriptReader.h"
@@ -449,37 +450,52 @@ Program::Stop Program::RunFrames(engine::Engine& engine, int& framesRun) {
   }
 }
 
-// Peak resident memory of this process in MiB (VmHWM), 0 when unknown.
-double PeakMemoryMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-  }
-  return 0;
-}
-
 int Program::RunBench(engine::Engine& engine, double startupSeconds) {
   using Clock = std::chrono::steady_clock;
-  auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+  auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+  std::cout << fmt::format("start-up: {:.3f} s\n", startupSeconds);
+  if (GameManager* gm = engine::FindObjectOfType<GameManager>()) {
+    engine.Step(2);  // the battle starts after its first frame
+    const WaveManager* wave = WaveManager::instance();
+    std::cout << fmt::format("battle: level {} ({}), {}, {} animals\n", gm->NowLevel(), LevelTypeName(GameManager::Leveltype()),
+                             GameStateName(gm->gameState), wave ? wave->AnmBaseList.size() : 0);
+  }
   const int simFrames = 600;
   auto t0 = Clock::now();
   engine.Step(simFrames);
-  const double sim = seconds(t0, Clock::now());
-  std::cout << fmt::format("start-up: {:.3f} s\n", startupSeconds);
-  std::cout << fmt::format("simulation: {} frames in {:.3f} s = {:.1f} fps\n", simFrames, sim, simFrames / sim);
-  if (Renderer()) {
+  const double sim = ms(t0, Clock::now());
+  std::cout << fmt::format("simulation: {} frames in {:.3f} s = {:.4f} ms a frame, {:.0f}x real time\n", simFrames,
+                           sim / 1000, sim / simFrames, (1000.0 / 60.0) / (sim / simFrames));
+  if (engine::GlRenderer* renderer = Renderer()) {
+    auto owned = std::make_unique<bench::FrameProbe>();
+    bench::FrameProbe* probe = owned.get();
+    engine.AddSubsystem(std::move(owned));
     const int renderFrames = 300;
     engine.Step(5);  // uploads and first-frame work outside the measurement
-    t0 = Clock::now();
-    engine.Step(renderFrames);
-    const double render = seconds(t0, Clock::now());
-    std::cout << fmt::format("rendering: {} frames at {}x{} in {:.3f} s = {:.1f} fps\n", renderFrames, options_.width,
-                             options_.height, render, renderFrames / render);
+    double simulate = 0, submit = 0, gpu = 0, total = 0;
+    long long drawCalls = 0, triangles = 0;
+    for (int i = 0; i < renderFrames; ++i) {
+      t0 = Clock::now();
+      engine.Step(1);
+      const auto t1 = Clock::now();
+      simulate += ms(t0, probe->simulated);
+      submit += ms(probe->simulated, probe->submitted);
+      gpu += ms(probe->submitted, probe->presented);
+      total += ms(t0, t1);
+      drawCalls += renderer->lastFrameStats().drawCalls;
+      triangles += renderer->lastFrameStats().triangles;
+    }
+    const double n = renderFrames;
+    std::cout << fmt::format("rendering: {} frames at {}x{} in {:.3f} s = {:.1f} fps ({})\n", renderFrames, options_.width,
+                             options_.height, total / 1000, 1000 * n / total, renderer->rendererName());
+    std::cout << fmt::format("per frame: {:.0f} draw calls, {:.0f} triangles\n", drawCalls / n, triangles / n);
+    std::cout << fmt::format(
+        "frame time: {:.2f} ms = simulation {:.2f} ms + render submit {:.2f} ms + GPU wait {:.2f} ms + other {:.2f} ms\n",
+        total / n, simulate / n, submit / n, gpu / n, (total - simulate - submit - gpu) / n);
   } else {
     std::cout << "rendering: no renderer could be made\n";
   }
-  std::cout << fmt::format("peak memory: {:.1f} MiB\n", PeakMemoryMiB());
+  std::cout << bench::Describe(bench::MeasureMemory());
   std::cout.flush();
   return 0;
 }

@@ -66,6 +66,12 @@ Object::~Object() {
   --r.live;
 }
 
+void Object::ForEachLiveObject(const std::function<void(Object&)>& visit) {
+  for (const Slot& s : Reg().slots) {
+    if (s.object) visit(*s.object);
+  }
+}
+
 uint32_t Object::registryGeneration() const { return Reg().slots[slot_].generation; }
 
 Object* Object::FromSlot(uint32_t slot, uint32_t generation) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ class Object {
   // Lookup of a slot, for handles.
   [[nodiscard]] static Object* FromSlot(uint32_t slot, uint32_t generation);
   [[nodiscard]] static size_t LiveObjectCount();
+  // Every live object, assets included (memory reports); `visit` must not make or destroy objects.
+  static void ForEachLiveObject(const std::function<void(Object&)>& visit);
 
  private:
   std::string name_;

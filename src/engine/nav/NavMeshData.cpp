@@ -199,4 +199,15 @@ NavMeshData::BuildResult NavMeshData::Build(const NavMeshBuildInput& input, cons
   return result;
 }
 
+size_t NavMeshData::dataBytes() const {
+  if (!mesh_) return 0;
+  size_t bytes = 0;
+  const dtNavMesh* mesh = mesh_;
+  for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh->getTile(i);
+    if (tile && tile->header) bytes += static_cast<size_t>(tile->dataSize);
+  }
+  return bytes;
+}
+
 }  // namespace engine

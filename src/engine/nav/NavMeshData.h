@@ -30,6 +30,8 @@ class NavMeshData final {
   [[nodiscard]] const NavMeshBuildSettings& settings() const { return settings_; }
   [[nodiscard]] Bounds bounds() const { return bounds_; }
   [[nodiscard]] int polygonCount() const { return polygons_; }
+  // Bytes of the tiles Detour holds (memory reports).
+  [[nodiscard]] size_t dataBytes() const;
   [[nodiscard]] double buildMilliseconds() const { return buildMs_; }
   [[nodiscard]] uint64_t inputHash() const { return inputHash_; }
 

@@ -1,0 +1,93 @@
+#include "app/BenchReport.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Object.h"
+#include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/platform/Texture2D.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/UiFonts.h"
+#include "engine/ui/text/GlyphAtlas.h"
+
+namespace bench {
+namespace {
+
+double StatusMiB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.rfind(prefix, 0) == 0) return std::atof(line.c_str() + prefix.size()) / 1024.0;
+  }
+  return 0;
+}
+
+size_t MeshBytes(const engine::Mesh& m) {
+  size_t bytes = m.vertices().size() * sizeof(engine::Vector3) +
+                 m.normals().size() * sizeof(engine::Vector3) + m.colors().size() * sizeof(engine::Color) +
+                 m.uv().size() * sizeof(engine::Vector2);
+  for (int s = 0; s < m.subMeshCount(); ++s) bytes += m.GetTriangles(s).size() * sizeof(int);
+  return bytes;
+}
+
+std::string MiB(size_t bytes) {
+  if (bytes < 1024 * 1024) return fmt::format("{:.1f} KiB", static_cast<double>(bytes) / 1024.0);
+  return fmt::format("{:.1f} MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+}
+
+}  // namespace
+
+double ResidentMiB() { return StatusMiB("VmRSS"); }
+double PeakMiB() { return StatusMiB("VmHWM"); }
+
+MemoryBreakdown MeasureMemory() {
+  MemoryBreakdown m;
+  engine::Object::ForEachLiveObject([&](engine::Object& o) {
+    if (auto* t = dynamic_cast<engine::Texture2D*>(&o)) {
+      m.textureBytes += static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
+      ++m.textures;
+    } else if (auto* rt = dynamic_cast<engine::RenderTexture*>(&o)) {
+      // Colour plus depth, as the renderer allocates them.
+      m.textureBytes +=
+          static_cast<size_t>(rt->width()) * static_cast<size_t>(rt->height()) * (rt->depth() > 0 ? 8 : 4);
+      ++m.textures;
+    } else if (auto* mesh = dynamic_cast<engine::Mesh*>(&o)) {
+      m.meshBytes += MeshBytes(*mesh);
+      ++m.meshes;
+    } else if (auto* clip = dynamic_cast<engine::AudioClip*>(&o)) {
+      m.soundBytes += clip->data().size() * sizeof(int16_t);
+      ++m.sounds;
+    }
+  });
+  engine::GlyphAtlas& atlas = engine::UiFonts::Shared().atlas();
+  for (size_t i = 0; i < atlas.pageCount(); ++i) m.glyphAtlasBytes += atlas.page(i).pixels.size();
+  m.glyphPages = static_cast<int>(atlas.pageCount());
+  if (const auto& nav = engine::NavMeshWorld::Get().navMesh()) m.navigationBytes = nav->dataBytes();
+  m.residentMiB = ResidentMiB();
+  m.peakMiB = PeakMiB();
+  return m;
+}
+
+std::string Describe(const MemoryBreakdown& m) {
+  const size_t known = m.textureBytes + m.glyphAtlasBytes + m.meshBytes + m.navigationBytes + m.soundBytes;
+  std::string out;
+  out += fmt::format("memory: resident {:.1f} MiB, peak {:.1f} MiB\n", m.residentMiB, m.peakMiB);
+  out += fmt::format("  textures:        {:>10} ({} textures and render targets)\n", MiB(m.textureBytes),
+                     m.textures);
+  out += fmt::format("  glyph atlases:   {:>10} ({} pages)\n", MiB(m.glyphAtlasBytes), m.glyphPages);
+  out += fmt::format("  meshes:          {:>10} ({} meshes)\n", MiB(m.meshBytes), m.meshes);
+  out += fmt::format("  navigation data: {:>10}\n", MiB(m.navigationBytes));
+  out += fmt::format("  sound clips:     {:>10} ({} clips)\n", MiB(m.soundBytes), m.sounds);
+  const double rest = m.residentMiB - static_cast<double>(known) / (1024.0 * 1024.0);
+  out += fmt::format(
+      "  the rest:        {:>6.1f} MiB (code, the renderer's copies and buffers, physics, objects)\n", rest);
+  return out;
+}
+
+}  // namespace bench

@@ -1,0 +1,48 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+#include "engine/core/Subsystem.h"
+
+namespace bench {
+
+// Where the memory of a run goes: what the assets hold on the CPU side (the renderer keeps a
+// copy of each texture and mesh on the GPU, which for a software rasteriser is main memory too),
+// next to the process's resident and peak memory.
+struct MemoryBreakdown {
+  size_t textureBytes = 0;
+  int textures = 0;
+  size_t glyphAtlasBytes = 0;
+  int glyphPages = 0;
+  size_t meshBytes = 0;
+  int meshes = 0;
+  size_t navigationBytes = 0;
+  size_t soundBytes = 0;
+  int sounds = 0;
+  double residentMiB = 0;
+  double peakMiB = 0;
+};
+[[nodiscard]] MemoryBreakdown MeasureMemory();
+[[nodiscard]] std::string Describe(const MemoryBreakdown& m);
+
+// Resident and peak memory of this process in MiB (VmRSS, VmHWM); 0 when unknown.
+[[nodiscard]] double ResidentMiB();
+[[nodiscard]] double PeakMiB();
+
+// Marks the phases of a frame: added after the window backend and the renderer, its hooks run
+// after theirs, so the frame splits into simulation (up to the render), render submission (the
+// renderer's draw calls) and the wait for the GPU (the present and finish at the end of frame).
+class FrameProbe final : public engine::Subsystem {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void OnLateUpdateDone() override { simulated = Clock::now(); }
+  void OnRender() override { submitted = Clock::now(); }
+  void OnEndOfFrame() override { presented = Clock::now(); }
+
+  Clock::time_point simulated;
+  Clock::time_point submitted;
+  Clock::time_point presented;
+};
+
+}  // namespace bench
