@@ -78,7 +78,8 @@ void WeaponPanel::ShowDisplay(bool shown) {
 }
 
 void WeaponPanel::OnEnter() {
-  if (UIController* hub = screens::Hub()) display = hub->_WeapenDisplay;
+  if (UIController* hub = screens::Hub(); hub && hub->_WeapenDisplay.Get()) display = hub->_WeapenDisplay;
+  if (!display.Get()) display = WeaponContent;
   ShowDisplay(true);
   for (const auto& item : ItemList) {
     if (WeaponItem* row = item.Get()) row->ReNewData();

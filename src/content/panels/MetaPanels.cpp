@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "ui/UIController.h"
 
 namespace content::panels {
 
@@ -25,6 +26,16 @@ void RegisterMetaPanels() {
                            UIPanelType::SettingPanel}) {
     SetHomePageBuilder(kind, [kind](engine::GameObject* group) -> engine::GameObject* {
       const std::string name(UIPanelTypeName(kind));
+      if (kind == UIPanelType::WeaponPanel) {
+        // Before the weapon template, which takes the display's pictures.
+        engine::GameObject* display = BuildWeaponDisplay();
+        for (engine::Transform* t = group->transform(); t; t = t->parent()) {
+          if (auto* hub = t->gameObject()->GetComponent<UIController>()) {
+            if (!hub->_WeapenDisplay.Get()) hub->_WeapenDisplay = display;
+            break;
+          }
+        }
+      }
       auto* tmpl = engine::Resources::Load<engine::GameObject>("Prefabs/UI/" + name);
       if (!tmpl) return nullptr;
       engine::GameObject* root = engine::Object::Instantiate(tmpl, group->transform());

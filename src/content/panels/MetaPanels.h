@@ -10,6 +10,11 @@ namespace content::panels {
 
 void RegisterMetaPanels();
 
+inline constexpr const char* kWeaponDisplayName = "WeaponDisplay";
+// The weapon display: one inactive child per weapon id, each the gun's model with a camera that
+// renders it into a picture named after the weapon's prefab name. Made once for the run.
+engine::GameObject* BuildWeaponDisplay();
+
 // Each template alone (tests build them without the registry).
 std::unique_ptr<engine::GameObject> BuildWeaponPanel();
 std::unique_ptr<engine::GameObject> BuildShopPanel();

@@ -1,6 +1,8 @@
 #include "content/panels/MetaPanelKit.h"
 #include "content/panels/MetaPanels.h"
 #include "content/panels/PanelArt.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -85,6 +87,15 @@ std::unique_ptr<GameObject> BuildWeaponPanel() {
   Picture(At("Check", usingMark, kCentre, Vector2(0, 0), Vector2(34, 34)), engine::UiArt::CheckMark(48, 8, kInk));
   item->Using = usingMark;
   panel->MainItem = item;
+  // The display's pictures, when it exists (the hub makes it before this template).
+  if (GameObject* display = GameObject::Find(kWeaponDisplayName)) {
+    panel->WeaponContent = display;
+    for (int i = 0; i < display->transform()->childCount(); ++i) {
+      if (auto* cam = display->transform()->GetChild(i)->gameObject()->GetComponentInChildren<engine::Camera>(true)) {
+        if (cam->targetTexture()) panel->list_RenderWeapon.emplace_back(cam->targetTexture());
+      }
+    }
+  }
   row->SetActive(false);
   return tmpl;
 }
