@@ -1,5 +1,6 @@
-// The shipped sound clips: every AudioType member must have a playable clip under Audio/, and
-// the animal cries must come in the order the spawner picks them by cry class.
+// The shipped sound clips: every AudioType member must have a playable clip under Audio/, the
+// animal cries must come in the order the spawner picks them by cry class, and the animals' body
+// sounds must be indexed, playable and of their kind's length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -177,6 +179,45 @@ std::vector<CryEntry> ReadCryIndex(const fs::path& path, std::string& error) {
   return out;
 }
 
+// The animals' body sounds: "<file>\t<description>" lines.
+std::vector<std::pair<std::string, std::string>> ReadBodyIndex(const fs::path& path, std::string& error) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot open " + path.string();
+    return out;
+  }
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (line.empty()) continue;
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos || tab == 0 || tab + 1 >= line.size() || line.find('\t', tab + 1) != std::string::npos) {
+      error = "line " + std::to_string(lineNo) + " is not <file>\\t<description>";
+      return out;
+    }
+    out.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+  }
+  return out;
+}
+
+// How long each kind of body sound may run: a footfall is padded to the pause before the next
+// step, a hit is a knock, a death a groan and the fall after it.
+struct LengthBounds {
+  std::string_view prefix;
+  double min, max;
+};
+constexpr std::array<LengthBounds, 7> kBodyLengths = {{
+    {"step_", 0.15, 0.8},
+    {"hit_", 0.1, 0.5},
+    {"death_", 0.4, 3.0},
+    {"attack_", 0.15, 1.2},
+    {"wing_flap", 0.08, 0.3},
+    {"bird_hit", 0.1, 0.6},
+    {"bird_death", 0.4, 2.0},
+}};
+
 // ---------------------------------------------------------------- the shipped clips
 
 TEST(AudioAssets, EveryAudioTypeHasAPlayableClip) {
@@ -207,6 +248,38 @@ TEST(AudioAssets, CriesAreIndexedInCryClassOrder) {
   for (const auto& f : fs::directory_iterator(dir)) {
     if (f.path().extension() == ".wav") {
       EXPECT_TRUE(listed.count(f.path().filename().string())) << f.path();
+    }
+  }
+}
+
+TEST(AudioAssets, AnimalBodySoundsAreIndexedPlayableAndOfTheirLength) {
+  ASSERT_NE(std::getenv("TW_ASSETS_DIR"), nullptr);
+  const fs::path dir = AudioDir() / "Animals";
+  std::string error;
+  const auto index = ReadBodyIndex(dir / "index.txt", error);
+  ASSERT_EQ(error, "");
+  ASSERT_FALSE(index.empty());
+  std::set<std::string> listed;
+  std::set<std::string_view> kinds;
+  for (const auto& [file, what] : index) {
+    SCOPED_TRACE(file);
+    EXPECT_TRUE(listed.insert(file).second) << "listed twice";
+    ExpectPlayableClip(dir / file);
+    const WavInfo w = ReadWav(dir / file);
+    EXPECT_EQ(w.sampleRate, 22050u);
+    const LengthBounds* bounds = nullptr;
+    for (const LengthBounds& b : kBodyLengths) {
+      if (file.rfind(b.prefix, 0) == 0) bounds = &b;
+    }
+    ASSERT_NE(bounds, nullptr) << "a body sound of no known kind";
+    kinds.insert(bounds->prefix);
+    EXPECT_GE(w.Seconds(), bounds->min);
+    EXPECT_LE(w.Seconds(), bounds->max);
+  }
+  EXPECT_EQ(kinds.size(), kBodyLengths.size()) << "some kind of body sound is missing";
+  for (const auto& f : fs::directory_iterator(dir)) {
+    if (f.path().extension() == ".wav") {
+      EXPECT_TRUE(listed.count(f.path().filename().string())) << "not in the index: " << f.path();
     }
   }
 }
@@ -324,3 +397,20 @@ TEST_F(WavReaderTest, CryIndexRejectsMalformedLines) {
 }
 
 }  // namespace
+
+TEST_F(WavReaderTest, BodyIndexRejectsMalformedLines) {
+  std::string error;
+  const auto good = ReadBodyIndex(Write("good.txt", "a.wav\tone\n\nb.wav\ttwo words\n"), error);
+  EXPECT_EQ(error, "");
+  ASSERT_EQ(good.size(), 2u);
+  EXPECT_EQ(good[1].first, "b.wav");
+  EXPECT_EQ(good[1].second, "two words");
+  for (const char* bad : {"a.wav\n", "\tdescription\n", "a.wav\t\n", "a.wav\tx\ty\n"}) {
+    error.clear();
+    (void)ReadBodyIndex(Write("bad.txt", bad), error);
+    EXPECT_NE(error, "") << bad;
+  }
+  error.clear();
+  (void)ReadBodyIndex(dir_ / "missing.txt", error);
+  EXPECT_NE(error, "");
+}
