@@ -59,6 +59,7 @@ void AnimalFootsteps::Reflect(engine::Reflector& r) {
   MonoBehaviour::Reflect(r);
   r.Field("source", source);
   r.Field("clip", clip);
+  r.Field("volumeScale", volumeScale);
 }
 
 void AnimalFootsteps::Step() {
@@ -67,7 +68,7 @@ void AnimalFootsteps::Step() {
   if (s == nullptr || c == nullptr || !s->isActiveAndEnabled()) return;
   // The geometric controller loops the footfall clip on this source while it walks or runs.
   if (s->loop && s->isPlaying()) return;
-  s->PlayOneShot(c);
+  s->PlayOneShot(c, volumeScale);
 }
 
 }  // namespace content::animals

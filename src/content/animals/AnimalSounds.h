@@ -46,6 +46,7 @@ class AnimalFootsteps final : public engine::MonoBehaviour {
 
   engine::Handle<engine::AudioSource> source;
   engine::Handle<engine::AudioClip> clip;
+  float volumeScale = 1;  // of the source's volume
 };
 
 }  // namespace content::animals

@@ -397,6 +397,7 @@ std::unique_ptr<GameObject> BuildBirdTemplate(Bird spec, int rowId, int cry) {
   auto* flaps = root->AddComponent<AnimalFootsteps>();
   flaps->source = voice;
   flaps->clip = engine::AudioClip::Load(kWingFlapClip);
+  flaps->volumeScale = 0.5f;  // the bird's source is set for its cries; a wing beat is softer
   geo->wanderSpeed = spec.wanderSpeed;
   geo->fleeSpeed = spec.fleeSpeed;
   geo->flyspeedwithflyanispeed = 1.0f / spec.wanderSpeed;
