@@ -334,7 +334,10 @@ void BattlePanel::WinDoScale() {
     if (!wave || !wave->IsTask) return;
     GameObject* tmpl = engine::Resources::Load<GameObject>("TaskText");
     if (!tmpl) return;
-    GameObject* text = engine::Object::Instantiate(tmpl, Vector3::zero(), engine::Quaternion::identity(), panel->transform());
+    // At the panel's origin, the middle of the screen.
+    GameObject* text = engine::Object::Instantiate(tmpl, panel->transform());
+    text->transform()->SetLocalPosition(Vector3::zero());
+    text->SetActive(true);
     engine::Object::Destroy(text, 3.0f);
   });
   s.SetTarget(transform());

@@ -28,6 +28,7 @@
 #include "profile/SaveData.h"
 #include "profile/SaveData2.h"
 #include "services/AudioManager.h"
+#include "screens/StagePanel.h"
 #include "ui/AddMoneyTween.h"
 #include "ui/BattlePanel.h"
 #include "ui/HomeInterfaces.h"
@@ -421,7 +422,12 @@ engine::Routine UIController::TrophyRoutine(int index) {
 
 // ---- scene reload behind the black fade ----
 
-void UIController::MyLoadScene(int /*level*/, std::function<void()> onHasFadeIn, std::function<void()> onStartFadeOut) {
+void UIController::MyLoadScene(int level, std::function<void()> onHasFadeIn, std::function<void()> onStartFadeOut) {
+  // The stage list loads the level's scene itself; without it the current scene reloads.
+  if (auto* stage = dynamic_cast<StagePanel*>(GetPanel(UIPanelType::StagePanel))) {
+    stage->MyLoadScene(level, std::move(onHasFadeIn), std::move(onStartFadeOut));
+    return;
+  }
   StartCoroutine(LoadSceneRoutine(std::move(onHasFadeIn), std::move(onStartFadeOut)));
 }
 
@@ -431,8 +437,6 @@ engine::Routine UIController::LoadSceneRoutine(std::function<void()> onHasFadeIn
   // `this`, since captures with destructors in awaited temporaries are not safe with g++ 12.
   const int fadesBefore = loadSteps_;
   if (engine::Image* black = blackBg.Get()) {
-    black->gameObject()->SetActive(true);
-    black->transform()->SetAsLastSibling();
     black->color.a = 0;
     engine::FadeTo(black, 1.0f, kFade).OnComplete([self = Handle<UIController>(this)] {
       if (UIController* c = self.Get()) ++c->loadSteps_;
@@ -451,9 +455,5 @@ engine::Routine UIController::LoadSceneRoutine(std::function<void()> onHasFadeIn
     co_await engine::WaitUntil([this, loadsBefore] { return loadSteps_ != loadsBefore; });
   }
   if (onStartFadeOut) onStartFadeOut();
-  if (engine::Image* black = blackBg.Get()) {
-    engine::FadeTo(black, 0.0f, kFade).OnComplete([h = blackBg] {
-      if (engine::Image* b = h.Get()) b->gameObject()->SetActive(false);
-    });
-  }
+  if (engine::Image* black = blackBg.Get()) engine::FadeTo(black, 0.0f, kFade);
 }

@@ -65,8 +65,8 @@ class UIController final : public MonoSingleton<UIController>, public IMenuShell
   void anim_MenuBtnClick(engine::GameObject* button);
 
   // ---- the rest of what the battle core asks of the menu ----
-  // Fades `blackBg` in, runs `onHasFadeIn`, reloads the current battle scene, runs
-  // `onStartFadeOut` and fades back out.
+  // The stage list's reload of `level` when the stage page has one; else fades `blackBg` in,
+  // runs `onHasFadeIn`, reloads the current battle scene, runs `onStartFadeOut` and fades out.
   void MyLoadScene(int level, std::function<void()> onHasFadeIn, std::function<void()> onStartFadeOut) override;
   void ShowHomeGroup() override;
   // Hides the header, the home pages and the bottom bar while a battle is played.

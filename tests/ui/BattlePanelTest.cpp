@@ -273,6 +273,27 @@ TEST_F(UiTest, BackButtonClosesTheDisplayAndLeavesTheBattle) {
   EXPECT_FALSE(panel->isbool);
 }
 
+TEST_F(UiTest, TaskModeSwapsTheMarkersForTaskStarsAndCallsTheHunt) {
+  wave->IsTask = true;
+  wave->TaskMaxNumber = 3;
+  BattlePanel* panel = OpenBattle(100);
+  EXPECT_FLOAT_EQ(panel->xing3, 0.99f);
+  EXPECT_TRUE(panel->TaskImg1.Get()->activeSelf());
+  EXPECT_FALSE(panel->list_Goal[0].Get()->gameObject()->activeSelf());
+  EXPECT_EQ(panel->jingimg2.Get()->sprite(), panel->jing.Get());
+  gm->SetBulletNumber(5);
+  wave->TaskNumber = 1;
+  panel->SetGoalStar();
+  Advance(2.0);
+  EXPECT_EQ(gm->nowStar, 1);
+  EXPECT_EQ(panel->jingimg1.Get()->sprite(), panel->xing.Get()) << "the first task star lit after its flight";
+  panel->WinDoScale();
+  Advance(2.05);
+  EXPECT_NE(panel->transform()->Find("TaskText(Clone)"), nullptr);
+  Advance(3.1);
+  EXPECT_EQ(panel->transform()->Find("TaskText(Clone)"), nullptr) << "gone after 3 s";
+}
+
 TEST_F(UiTest, StartAnimationShowsTheHeaderOfTheLevelType) {
   struct Case {
     LevelType type;

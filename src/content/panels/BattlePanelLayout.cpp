@@ -272,9 +272,22 @@ std::unique_ptr<GameObject> BuildTipsPanel() {
   return tmpl;
 }
 
+// The task-mode call to the hunt, shown for 3 s after the start animation.
+std::unique_ptr<GameObject> BuildTaskText() {
+  auto tmpl = GameObject::CreateTemplate("TaskText");
+  GameObject* root = tmpl.get();
+  auto* rt = root->AddComponent<engine::RectTransform>();
+  rt->SetSizeDelta(Vector2(900, 130));
+  Card(root, kGold, kGoldDark, 40, false, 4, kCream);
+  Label(At("Text", root, kCentre, Vector2(0, 0), Vector2(840, 110)), "Hunt the marked animals!", type::kLarge, kInk,
+        engine::TextAnchor::MiddleCenter, true);
+  return tmpl;
+}
+
 }  // namespace
 
 void RegisterBattlePanel() {
+  engine::Resources::RegisterPrefab("TaskText", BuildTaskText);
   engine::Resources::RegisterPrefab("Prefabs/UI/BattlePanel", BuildBattlePanel);
   engine::Resources::RegisterPrefab("Prefabs/UI/TipsPanel", BuildTipsPanel);
 }

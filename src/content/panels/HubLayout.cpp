@@ -280,9 +280,10 @@ GameObject* BuildHub() {
   effect->SetActive(false);
   ui->item_AddMoneyTween = effect;
   GameObject* black = Stretched("blackBg", bg);
+  // Clear until a fade darkens it; it never catches touches itself.
   auto* blackImage = black->AddComponent<engine::Image>();
-  blackImage->color = Color(0, 0, 0, 1);
-  black->SetActive(false);
+  blackImage->color = Color(0, 0, 0, 0);
+  blackImage->raycastTarget = false;
   ui->blackBg = blackImage;
   return hub;
 }
