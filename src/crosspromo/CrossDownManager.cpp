@@ -39,7 +39,9 @@ std::string Lower(std::string_view s) {
   return o;
 }
 
-bool Contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+bool Contains(const std::vector<int>& list, int v) {
+  return std::find(list.begin(), list.end(), v) != list.end();
+}
 
 }  // namespace
 
@@ -72,14 +74,17 @@ void CrossDownManager::Awake() {
     return manager->ShowPrefab(CrossCampaign::interstitial, std::move(ivCallBack)) != nullptr;
   });
   savepath = engine::Application::persistentDataPath();
-  const std::string setting = engine::Json::GetString(ConfigManager::Instance().JsonNode, "cross_promotion_url");
+  const std::string setting =
+      engine::Json::GetString(ConfigManager::Instance().JsonNode, "cross_promotion_url");
   endpoint_ = EndpointFromSetting(setting);
   if (endpoint_.empty()) {
     if (setting.empty()) {
-      Log::Info("Cross-promotion: no cross_promotion_url in the configuration; no promotional material is fetched");
+      Log::Info(
+          "Cross-promotion: no cross_promotion_url in the configuration; no promotional material is fetched");
     } else {
       Log::Error(
-          "Cross-promotion: cross_promotion_url \"{}\" is not an http or https address; no promotional material is "
+          "Cross-promotion: cross_promotion_url \"{}\" is not an http or https address; no promotional "
+          "material is "
           "fetched",
           setting);
     }
@@ -124,7 +129,9 @@ std::string CrossDownManager::FolderOf(Kind kind, const std::string& gameName) {
   return engine::Application::persistentDataPath() + (kind == Kind::Video ? "/Video/" : "/Gif/") + gameName;
 }
 
-std::string CrossDownManager::ZipOf(Kind kind, const std::string& gameName) { return FolderOf(kind, gameName) + ".zip"; }
+std::string CrossDownManager::ZipOf(Kind kind, const std::string& gameName) {
+  return FolderOf(kind, gameName) + ".zip";
+}
 
 std::vector<std::string> CrossDownManager::MaterialFiles(const std::string& folder) {
   std::vector<std::string> out;
@@ -144,7 +151,8 @@ bool CrossDownManager::IsGameReady(const std::vector<CrossPackageNeed>& list, in
   if (Contains(s.SkippedVideo, index) || Contains(s.SkippedGif, index)) return false;
   const std::string name = list[index].game_name;
   if (!CrossIsSafeComponent(name)) return false;
-  return !MaterialFiles(FolderOf(Kind::Video, name)).empty() && !MaterialFiles(FolderOf(Kind::Gif, name)).empty();
+  return !MaterialFiles(FolderOf(Kind::Video, name)).empty() &&
+         !MaterialFiles(FolderOf(Kind::Gif, name)).empty();
 }
 
 std::vector<int> CrossDownManager::ReadyGames() {
@@ -295,7 +303,8 @@ engine::Routine CrossDownManager::GetUrlAndDownLoadImage() {
     s.ad_cache_start = true;
     for (Kind kind : {Kind::Video, Kind::Gif}) {
       const std::string folder = savepath + (kind == Kind::Video ? "/Video" : "/Gif");
-      if (engine::Status st = Files::CreateDirectories(folder); !st) Log::Error("Cross-promotion: {}", st.error());
+      if (engine::Status st = Files::CreateDirectories(folder); !st)
+        Log::Error("Cross-promotion: {}", st.error());
     }
     TakeList(*info);
     s.Save();
@@ -321,7 +330,8 @@ void CrossDownManager::Skip(Kind kind, int index, const std::string& why) {
   if (!Contains(list, index)) list.push_back(index);
   std::sort(list.begin(), list.end());
   ++skippedCount;
-  const std::string name = index < static_cast<int>(packageNeeds.size()) ? packageNeeds[index].game_name : "?";
+  const std::string name =
+      index < static_cast<int>(packageNeeds.size()) ? packageNeeds[index].game_name : "?";
   Log::Error("Cross-promotion: gave up on the {} zip of game {} (\"{}\"): {}",
              kind == Kind::Video ? "video" : "frame", index, name, why);
 }
@@ -360,8 +370,9 @@ engine::Routine CrossDownManager::FetchZip(Kind kind, int index, bool* completed
       Skip(kind, index, download->error());
       co_return;
     }
-    Log::Warn("Cross-promotion: the download of {} failed ({}); the {} bytes held are kept, trying again in {} s",
-              url, download->error(), std::max<int64_t>(0, Files::FileSize(target)), backoff);
+    Log::Warn(
+        "Cross-promotion: the download of {} failed ({}); the {} bytes held are kept, trying again in {} s",
+        url, download->error(), std::max<int64_t>(0, Files::FileSize(target)), backoff);
     co_await engine::WaitForSeconds(backoff);
     backoff = std::min(backoff * 2, kMaxBackoff);
   }
@@ -393,7 +404,9 @@ engine::Routine CrossDownManager::DownloadLoop(Kind kind) {
 
 engine::Routine CrossDownManager::UnpackLoop(Kind kind) {
   CrossSaveData& s = CrossSaveData::Instance();
-  auto unpacked = [&s, kind]() -> int& { return kind == Kind::Video ? s.ZipVideoUnpackNum : s.ZipGifUnpackNum; };
+  auto unpacked = [&s, kind]() -> int& {
+    return kind == Kind::Video ? s.ZipVideoUnpackNum : s.ZipGifUnpackNum;
+  };
   auto downloaded = [&s, kind]() -> int& { return kind == Kind::Video ? s.DownLoadVideo : s.DownLoadGif; };
   for (;;) {
     isUnpack = false;
@@ -414,7 +427,8 @@ engine::Routine CrossDownManager::UnpackLoop(Kind kind) {
       const std::string zip = ZipOf(kind, name);
       // Unpacking fills a staging folder renamed at the end, so a folder that exists is whole.
       for (int attempt = 1; !Files::IsDirectory(folder); ++attempt) {
-        auto unzip = std::make_shared<ZipManager>(zip, folder, kind == Kind::Video ? kVideoLimits : kGifLimits);
+        auto unzip =
+            std::make_shared<ZipManager>(zip, folder, kind == Kind::Video ? kVideoLimits : kGifLimits);
         const engine::WaitUntil unpackedAll([z = unzip.get()] { return z->isDone(); });
         co_await unpackedAll;
         if (unzip->succeeded()) {

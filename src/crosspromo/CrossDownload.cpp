@@ -37,7 +37,8 @@ void CrossDownload::Begin() {
       self->remoteSize_ = -1;
     } else if (code < 200 || code >= 300) {
       self->permanent_ = IsPermanent(code);
-      return self->Finish(false, head.error().empty() ? "HTTP status " + std::to_string(code) : head.error(), code);
+      return self->Finish(false, head.error().empty() ? "HTTP status " + std::to_string(code) : head.error(),
+                          code);
     } else {
       const std::string length = head.GetResponseHeader("Content-Length");
       char* end = nullptr;
@@ -51,8 +52,8 @@ void CrossDownload::Begin() {
     }
     bool resume = self->resume_;
     if (self->remoteSize_ >= 0 && held > self->remoteSize_) {
-      Log::Warn("Cross-promotion: {} holds {} bytes, more than the {} of {}; fetching it again", self->path_, held,
-                self->remoteSize_, self->url_);
+      Log::Warn("Cross-promotion: {} holds {} bytes, more than the {} of {}; fetching it again", self->path_,
+                held, self->remoteSize_, self->url_);
       resume = false;
     }
     self->Fetch(resume);

@@ -24,6 +24,8 @@ class CrossIOHelper final {
   [[nodiscard]] static engine::Result<nlohmann::json> DeserializeObject(std::string_view text);
   // AES-ECB with PKCS#7 padding, key = the UTF-8 bytes of pKey (16, 24 or 32 of them), cipher
   // text in Base64.
-  [[nodiscard]] static engine::Result<std::string> RijndaelEncrypt(std::string_view pString, std::string_view pKey);
-  [[nodiscard]] static engine::Result<std::string> RijndaelDecrypt(std::string_view pString, std::string_view pKey);
+  [[nodiscard]] static engine::Result<std::string> RijndaelEncrypt(std::string_view pString,
+                                                                   std::string_view pKey);
+  [[nodiscard]] static engine::Result<std::string> RijndaelDecrypt(std::string_view pString,
+                                                                   std::string_view pKey);
 };

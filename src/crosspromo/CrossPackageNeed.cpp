@@ -31,7 +31,8 @@ std::string Text(const nlohmann::json& object, const char* key) {
 }  // namespace
 
 engine::Result<CrossPackageNeed> CrossPackageNeed::FromJson(const nlohmann::json& value) {
-  if (!value.is_object()) return engine::Result<CrossPackageNeed>::Failure("a game entry is not a JSON object");
+  if (!value.is_object())
+    return engine::Result<CrossPackageNeed>::Failure("a game entry is not a JSON object");
   CrossPackageNeed need;
   need.package_name = Text(value, "package_name");
   need.platform = Text(value, "platform");

@@ -69,7 +69,8 @@ engine::Image* Panel(GameObject* go, const Color& top, const Color& bottom, floa
   return image;
 }
 
-engine::Text* Label(GameObject* go, const std::string& text, int size, const Color& color, bool bold = false) {
+engine::Text* Label(GameObject* go, const std::string& text, int size, const Color& color,
+                    bool bold = false) {
   auto* t = go->AddComponent<engine::Text>();
   t->SetText(text);
   t->fontSize = size;
@@ -180,13 +181,14 @@ std::unique_ptr<GameObject> BuildCanvasTemplate() {
   root->AddComponent<engine::GraphicRaycaster>();
 
   // Landscape in 1280 × 720 units, portrait in 720 × 1280, both from the centre.
-  const Layout hor = BuildLayout(root, "HorizontalPrefab",
-                                 {Vector2(0, 88), Vector2(800, 450), Vector2(0, -166), Vector2(800, 48),
-                                  Vector2(-130, -274), Vector2(700, 124), Vector2(454, -274), Vector2(250, 100),
-                                  Vector2(-58, -56)});
-  const Layout ver = BuildLayout(root, "VerticalPrefab",
-                                 {Vector2(0, 300), Vector2(680, 382), Vector2(0, 60), Vector2(680, 56), Vector2(0, -120),
-                                  Vector2(660, 124), Vector2(0, -340), Vector2(420, 110), Vector2(-58, -56)});
+  const Layout hor =
+      BuildLayout(root, "HorizontalPrefab",
+                  {Vector2(0, 88), Vector2(800, 450), Vector2(0, -166), Vector2(800, 48), Vector2(-130, -274),
+                   Vector2(700, 124), Vector2(454, -274), Vector2(250, 100), Vector2(-58, -56)});
+  const Layout ver =
+      BuildLayout(root, "VerticalPrefab",
+                  {Vector2(0, 300), Vector2(680, 382), Vector2(0, 60), Vector2(680, 56), Vector2(0, -120),
+                   Vector2(660, 124), Vector2(0, -340), Vector2(420, 110), Vector2(-58, -56)});
   hor.root->SetActive(false);
   ver.root->SetActive(false);
 

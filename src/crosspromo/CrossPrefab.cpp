@@ -1,14 +1,14 @@
 #include "crosspromo/CrossPrefab.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "crosspromo/CrossDownManager.h"
 #include "crosspromo/CrossGifItem.h"
 #include "crosspromo/CrossSaveData.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -152,16 +152,19 @@ void CrossPrefab::Init(CrossCampaign cross) {
   SetActive(VerticalPrefab, false);
 
   if (PackageName.empty()) PackageName = engine::Application::identifier();
-  if (packageNeeds.empty()) packageNeeds = CrossDownManager::ListWithout(CrossSaveData::Instance().packageNeeds, PackageName);
+  if (packageNeeds.empty())
+    packageNeeds = CrossDownManager::ListWithout(CrossSaveData::Instance().packageNeeds, PackageName);
   for (int i = 0; i < static_cast<int>(packageNeeds.size()); ++i) {
     if (CrossDownManager::IsGameReady(packageNeeds, i)) ready_.push_back(i);
   }
 
   engine::Handle<CrossPrefab> self = this;
-  if (engine::Button* b = btn_Download.Get()) b->onClick.AddListener([self] {
+  if (engine::Button* b = btn_Download.Get())
+    b->onClick.AddListener([self] {
       if (CrossPrefab* p = self.Get()) p->DownloadUrl();
     });
-  if (engine::Button* b = btn_Close.Get()) b->onClick.AddListener([self] {
+  if (engine::Button* b = btn_Close.Get())
+    b->onClick.AddListener([self] {
       if (CrossPrefab* p = self.Get()) p->ClosePrefab();
     });
 
@@ -180,7 +183,9 @@ void CrossPrefab::Init(CrossCampaign cross) {
   StartCountDown();
 }
 
-bool CrossPrefab::IsShown(int num) const { return std::find(ready_.begin(), ready_.end(), num) != ready_.end(); }
+bool CrossPrefab::IsShown(int num) const {
+  return std::find(ready_.begin(), ready_.end(), num) != ready_.end();
+}
 
 void CrossPrefab::ShowGifItem() {
   engine::GameObject* tmpl = gifitem.Get();
@@ -189,7 +194,8 @@ void CrossPrefab::ShowGifItem() {
     Log::Error("Cross-promotion: the panel has no thumbnail template or strip");
     return;
   }
-  const int last = std::min<int>(CrossSaveData::Instance().ZipGifUnpackNum, static_cast<int>(packageNeeds.size()));
+  const int last =
+      std::min<int>(CrossSaveData::Instance().ZipGifUnpackNum, static_cast<int>(packageNeeds.size()));
   for (int k = CloneNum; k < last; ++k) {
     ++CloneNum;
     // Only games whose material is all there get a thumbnail.
@@ -214,7 +220,8 @@ void CrossPrefab::SetImage(CrossGifItem* tf, int num) {
   std::vector<std::string> files = CrossDownManager::MaterialFiles(folder);
   Log::Info("{}  files 长度", files.size());
   if (files.size() > static_cast<size_t>(kMaxFrames)) {
-    Log::Warn("Cross-promotion: {} holds {} frames; the first {} are shown", folder, files.size(), kMaxFrames);
+    Log::Warn("Cross-promotion: {} holds {} frames; the first {} are shown", folder, files.size(),
+              kMaxFrames);
     files.resize(kMaxFrames);
   }
   for (const auto& name : files) {
@@ -290,7 +297,8 @@ void CrossPrefab::SetVideo(int num) {
   if (files.empty()) return;
   videoSetNum = num;
   if (engine::Text* title = text_Title.Get()) title->SetText(packageNeeds[num].game_name);
-  videoFile = engine::Files::Join(folder, files[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(files.size())))]);
+  videoFile = engine::Files::Join(
+      folder, files[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(files.size())))]);
   if (engine::VideoPlayer* player = Video.Get()) {
     player->isLooping = true;
     player->url = videoFile;

@@ -45,7 +45,8 @@ std::vector<int> Indices(const nlohmann::json& json, const char* key) {
   auto it = json.find(key);
   if (it == json.end() || !it->is_array()) return out;
   for (const auto& v : *it) {
-    if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < (1 << 30)) out.push_back(v.get<int>());
+    if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < (1 << 30))
+      out.push_back(v.get<int>());
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -92,11 +93,12 @@ CrossSaveData CrossSaveData::Load() {
   }
   auto aside = IOHelper::MoveAside(path);
   if (aside) {
-    Log::Error("Cross-promotion: the progress file {} cannot be read ({}); kept it as {} and started over", path,
-               problem, *aside);
+    Log::Error("Cross-promotion: the progress file {} cannot be read ({}); kept it as {} and started over",
+               path, problem, *aside);
   } else {
-    Log::Error("Cross-promotion: the progress file {} cannot be read ({}) nor moved aside ({}); starting over", path,
-               problem, aside.error());
+    Log::Error(
+        "Cross-promotion: the progress file {} cannot be read ({}) nor moved aside ({}); starting over", path,
+        problem, aside.error());
   }
   return {};
 }

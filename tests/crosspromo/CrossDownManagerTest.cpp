@@ -102,7 +102,8 @@ TEST_F(CrossTest, RunKilledAfterTwoOfFourDownloadsResumesAtTheThirdWithItsBytesK
   server.HoldAfter(third, half);
   MakeManager();
   const std::string partial = Path("Video/" + Name(2) + ".zip");
-  ASSERT_TRUE(RunUntil([&] { return server.Holding() && Files::FileSize(partial) == static_cast<int64_t>(half); }));
+  ASSERT_TRUE(
+      RunUntil([&] { return server.Holding() && Files::FileSize(partial) == static_cast<int64_t>(half); }));
   EXPECT_EQ(SavedFile()["DownLoadVideo"], 2);
   // Killed: no quit event, the transfer ends with the process.
   Restart();
@@ -135,8 +136,10 @@ TEST_F(CrossTest, RunKilledAfterTwoOfFourDownloadsResumesAtTheThirdWithItsBytesK
 
 TEST_F(CrossTest, HostileZipsExtractNothingOutsideTheirFolder) {
   std::string error;
-  const std::string outside = Files::Join(testing::TempDir(), "tw-cross-absolute-" + std::to_string(::getpid()));
-  const std::string dotdot = cross_sample::Zip({{"clip.mp4", "video"}, {"../x", "escaped"}}, testing::TempDir(), &error);
+  const std::string outside =
+      Files::Join(testing::TempDir(), "tw-cross-absolute-" + std::to_string(::getpid()));
+  const std::string dotdot =
+      cross_sample::Zip({{"clip.mp4", "video"}, {"../x", "escaped"}}, testing::TempDir(), &error);
   const std::string absolute = cross_sample::Zip({{outside, "escaped"}}, testing::TempDir(), &error);
   ASSERT_FALSE(dotdot.empty() || absolute.empty()) << error;
   Serve({0, 1, 2});
@@ -212,7 +215,8 @@ TEST_F(CrossTest, EntriesThatCannotCompleteAreSkippedAndTheRestGoOn) {
   MakeManager();
   ASSERT_TRUE(RunToEnd());
   // The HEAD answer already says the file is not there.
-  EXPECT_EQ(server.Requests("/files/missing.zip").size(), static_cast<size_t>(CrossDownManager::kMaxAttempts));
+  EXPECT_EQ(server.Requests("/files/missing.zip").size(),
+            static_cast<size_t>(CrossDownManager::kMaxAttempts));
   EXPECT_EQ(manager->skippedCount, 3);
   EXPECT_FALSE(Files::Exists(Path("Video/" + Name(1) + ".zip")));
   EXPECT_EQ(CrossDownManager::ReadyGames(), (std::vector<int>{3}));
@@ -271,7 +275,8 @@ TEST_F(CrossTest, ClickReportCarriesEncodedValuesAndIsRetriedUntilAccepted) {
   const auto clicks = server.Requests("/adjust/onelink_click");
   ASSERT_EQ(clicks.size(), 2u);
   EXPECT_EQ(clicks[1].target,
-            "/adjust/onelink_click?ifa=ifa%2Fwith%20space&app_name=Copper%20%26%20Kite%3D1&media_source=Tarnwick&os="
+            "/adjust/"
+            "onelink_click?ifa=ifa%2Fwith%20space&app_name=Copper%20%26%20Kite%3D1&media_source=Tarnwick&os="
             "android&campaign=reward");
   EXPECT_EQ(clicks[1].query.find("app_name")->second, "Copper & Kite=1");
   EXPECT_EQ(clicks[1].query.size(), 5u);
@@ -292,11 +297,12 @@ TEST_F(CrossTest, UnreadableProgressFileIsKeptAsideAndTheRecordStartsOver) {
     auto names = Files::List(CrossGameDefines::SAVEDATA_DIRECTORY());
     ASSERT_TRUE(names.ok());
     ASSERT_EQ(names->size(), 1u);
-    EXPECT_EQ(Files::ReadAll(CrossGameDefines::SAVEDATA_DIRECTORY() + "/" + names->front()).value_or("?"), content);
+    EXPECT_EQ(Files::ReadAll(CrossGameDefines::SAVEDATA_DIRECTORY() + "/" + names->front()).value_or("?"),
+              content);
   }
   // Counters out of range are brought back to what can hold.
-  const CrossSaveData d = CrossSaveData::FromJson(
-      json::parse(R"({"DownLoadVideo": 2, "ZipVideoUnpackNum": 5, "DownLoadGif": -4, "ZipGifUnpackNum": "x"})"));
+  const CrossSaveData d = CrossSaveData::FromJson(json::parse(
+      R"({"DownLoadVideo": 2, "ZipVideoUnpackNum": 5, "DownLoadGif": -4, "ZipGifUnpackNum": "x"})"));
   EXPECT_EQ(d.ZipVideoUnpackNum, 2);
   EXPECT_EQ(d.DownLoadGif, 0);
   EXPECT_EQ(d.ZipGifUnpackNum, 0);
@@ -310,10 +316,10 @@ TEST_F(CrossTest, RemoteSizeDecidesBetweenResumingStartingOverAndTakingTheBodyTo
     size_t localBytes;  // what a run before left, of the real file's bytes or of junk past its end
     bool junk;
   };
-  for (const Case& c : {Case{"no content length", true, 0, false},
-                        Case{"no content length, partial file", true, 1000, false},
-                        Case{"local file longer than the remote one", false, 0, true},
-                        Case{"local file already complete", false, 0, false}}) {
+  for (const Case& c :
+       {Case{"no content length", true, 0, false}, Case{"no content length, partial file", true, 1000, false},
+        Case{"local file longer than the remote one", false, 0, true},
+        Case{"local file already complete", false, 0, false}}) {
     SCOPED_TRACE(c.name);
     Restart();
     for (const char* f : {"/Video", "/Gif", "/CrossData"}) (void)Files::RemoveAll(folder + f);
@@ -325,9 +331,12 @@ TEST_F(CrossTest, RemoteSizeDecidesBetweenResumingStartingOverAndTakingTheBodyTo
     ASSERT_TRUE(Files::CreateDirectories(Path("Video")).ok());
     const std::string local = Path("Video/" + Name(0) + ".zip");
     const bool complete = std::string(c.name) == "local file already complete";
-    if (c.localBytes > 0) ASSERT_TRUE(Files::WriteAtomic(local, whole.substr(0, c.localBytes)).ok());
-    if (c.junk) ASSERT_TRUE(Files::WriteAtomic(local, whole + std::string(500, 'x')).ok());
-    if (complete) ASSERT_TRUE(Files::WriteAtomic(local, whole).ok());
+    std::string leftOver = whole.substr(0, c.localBytes);
+    if (c.junk) leftOver = whole + std::string(500, 'x');
+    if (complete) leftOver = whole;
+    if (!leftOver.empty()) {
+      ASSERT_TRUE(Files::WriteAtomic(local, leftOver).ok());
+    }
     const size_t before = Gets(name);
     MakeManager();
     ASSERT_TRUE(RunToEnd());

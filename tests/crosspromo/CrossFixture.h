@@ -109,8 +109,10 @@ class CrossTest : public ::testing::Test {
   static std::string Name(int i) { return cross_sample::Games()[i].name; }
   // An entry naming this game's own package.
   nlohmann::json OwnEntry() const {
-    return {{"package_name", engine::Application::identifier()}, {"game_name", "Tarnwick"},
-            {"download_url", server.FileUrl("self.video.zip")}, {"gif_download_url", server.FileUrl("self.gif.zip")},
+    return {{"package_name", engine::Application::identifier()},
+            {"game_name", "Tarnwick"},
+            {"download_url", server.FileUrl("self.video.zip")},
+            {"gif_download_url", server.FileUrl("self.gif.zip")},
             {"adjust_name", "tarnwick"}};
   }
 

@@ -137,8 +137,8 @@ TEST_F(CrossPanelTest, PortraitScreenGetsThePortraitLayout) {
 
 TEST_F(CrossPanelTest, DownloadReportsTheClickAndOpensTheStorePageWithTheEncodedId) {
   const std::string opener = folder + "/opener.sh", record = folder + "/opened.txt";
-  ASSERT_TRUE(Files::WriteAtomic(opener, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + record + ".tmp\"\nmv \"" + record +
-                                             ".tmp\" \"" + record + "\"\n")
+  ASSERT_TRUE(Files::WriteAtomic(opener, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + record + ".tmp\"\nmv \"" +
+                                             record + ".tmp\" \"" + record + "\"\n")
                   .ok());
   ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
   engine::Application::SetUrlOpener(opener);
@@ -147,7 +147,8 @@ TEST_F(CrossPanelTest, DownloadReportsTheClickAndOpensTheStorePageWithTheEncoded
   panel->ClickGif(2);
   panel->btn_Download.Get()->onClick.Invoke();
   ASSERT_TRUE(RunUntil([&] { return manager->clickReportsInFlight() == 0 && Files::IsFile(record); }, 20));
-  EXPECT_EQ(Files::ReadAll(record).value_or(""), "https://play.google.com/store/apps/details?id=com.example.tide%26pool");
+  EXPECT_EQ(Files::ReadAll(record).value_or(""),
+            "https://play.google.com/store/apps/details?id=com.example.tide%26pool");
   const auto clicks = server.Requests("/adjust/onelink_click");
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_EQ(clicks[0].query.find("app_name")->second, Slug(2));
@@ -192,4 +193,37 @@ TEST_F(CrossTest, PanelDoesNotOpenBeforeAnyMaterialIsComplete) {
   Zelk::ZAdMgrEx ads;
   EXPECT_FALSE(ads.ShowInterstitial({}, "level_end"));
   EXPECT_EQ(CrossPrefab::Open(), nullptr);
+}
+
+// Frame images come from outside: their number and size are bounded, and files that are not
+// images or too large are left out without harm.
+TEST_F(CrossTest, FramesBeyondTheBoundsAreLeftOut) {
+  const auto& game = cross_sample::Games()[0];
+  cross_sample::Entries entries;
+  const auto tiny = cross_sample::Frames(game, CrossPrefab::kMaxFrames + 5, 8);
+  for (size_t i = 0; i < tiny.size(); ++i)
+    entries.emplace_back("f" + std::to_string(1000 + i) + ".png", tiny[i]);
+  entries.emplace_back("a-huge.png", cross_sample::Frames(game, 1, CrossPrefab::kMaxFrameSide + 10)[0]);
+  entries.emplace_back("a-junk.png", "not an image at all");
+  entries.emplace_back("f.png.meta", "editor data");
+  std::string error;
+  const std::string zip = cross_sample::Zip(entries, testing::TempDir(), &error);
+  ASSERT_FALSE(zip.empty()) << error;
+  Serve({0});
+  server.SetFile(Slug(0) + ".gif.zip", zip);
+  MakeManager();
+  ASSERT_TRUE(RunToEnd());
+  CrossPrefab* panel = manager->ShowPrefab(CrossCampaign::interstitial);
+  ASSERT_NE(panel, nullptr);
+  const auto& frames = panel->ImageDic[0];
+  EXPECT_EQ(frames.size(), static_cast<size_t>(CrossPrefab::kMaxFrames) - 2);
+  for (const auto& h : frames) {
+    ASSERT_NE(h.Get(), nullptr);
+    EXPECT_EQ(h.Get()->width(), 8);
+  }
+  EXPECT_EQ(Count("frame " + Path("Gif/" + Name(0) + "/a-huge.png") + " left out"), 1u);
+  EXPECT_EQ(Count("frame " + Path("Gif/" + Name(0) + "/a-junk.png") + " left out"), 1u);
+  EXPECT_EQ(Count("the first 240 are shown"), 1u);
+  Advance(1);
+  EXPECT_GE(panel->crossGifItems[0].Get()->framesShownTotal, 9);
 }

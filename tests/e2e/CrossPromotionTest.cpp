@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -46,8 +46,9 @@ class SampleServer {
     config = folder + "/cross-config.json";
     clicks = folder + "/clicks.jsonl";
     const std::string portFile = folder + "/port";
-    std::vector<std::string> args = {SampleServerBinary(), "serve", "--config-out", config, "--data-dir", dataDir,
-                                     "--port-file", portFile, "--click-log", clicks};
+    std::vector<std::string> args = {SampleServerBinary(), "serve", "--config-out", config,
+                                     "--data-dir",         dataDir, "--port-file",  portFile,
+                                     "--click-log",        clicks};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -77,8 +78,10 @@ json Ok(GameProcess& game, const std::string& cmd, const json& args = json::obje
   return r;
 }
 
-json Get(GameProcess& game, const std::string& path, const std::string& component, const std::string& property) {
-  return Ok(game, "get", {{"path", path}, {"component", component}, {"property", property}})["data"][property];
+json Get(GameProcess& game, const std::string& path, const std::string& component,
+         const std::string& property) {
+  return Ok(game, "get",
+            {{"path", path}, {"component", component}, {"property", property}})["data"][property];
 }
 
 }  // namespace
@@ -134,7 +137,11 @@ TEST(CrossPromotion, PanelPlaysInPlaceOfAnInterstitialWithoutFill) {
   EXPECT_EQ(Get(game, panel, "CrossPrefab", "crossCampaign"), 1);
   EXPECT_EQ(Get(game, panel, "CrossPrefab", "CloneNum"), 5);
   Ok(game, "waitFor",
-     {{"path", panel}, {"component", "CrossPrefab"}, {"property", "videoFrame"}, {"greaterThan", 3}, {"frames", 300}});
+     {{"path", panel},
+      {"component", "CrossPrefab"},
+      {"property", "videoFrame"},
+      {"greaterThan", 3},
+      {"frames", 300}});
   const int64_t frame = Get(game, panel, "CrossPrefab", "videoFrame");
   const std::string item = panel + "/HorizontalPrefab/Content/GifItem3";
   const int shown = Get(game, item, "CrossGifItem", "framesShownTotal");
@@ -156,16 +163,19 @@ TEST(CrossPromotion, PanelPlaysInPlaceOfAnInterstitialWithoutFill) {
   EXPECT_EQ(Get(game, panel, "CrossPrefab", "videoSetNum"), 3);
   Ok(game, "click", {{"path", panel + "/HorizontalPrefab/btn_Download"}});
   ASSERT_TRUE(WaitForFile(opened, 30));
-  EXPECT_EQ(ReadWholeFile(opened.string()), "https://play.google.com/store/apps/details?id=com.example.orcharddrift");
+  EXPECT_EQ(ReadWholeFile(opened.string()),
+            "https://play.google.com/store/apps/details?id=com.example.orcharddrift");
   ASSERT_TRUE(WaitForFile(server.clicks, 30));
-  const json click = json::parse(ReadWholeFile(server.clicks).substr(0, ReadWholeFile(server.clicks).find('\n')));
+  const json click =
+      json::parse(ReadWholeFile(server.clicks).substr(0, ReadWholeFile(server.clicks).find('\n')));
   EXPECT_EQ(click["app_name"], "orchard-drift");
   EXPECT_EQ(click["media_source"], "Tarnwick");
   EXPECT_EQ(click["campaign"], "interstitial");
   EXPECT_EQ(click["os"], "android");
 
   // The interstitial's countdown is five seconds; then the close button ends it.
-  Ok(game, "waitFor", {{"path", panel + "/HorizontalPrefab/btn_Close"}, {"state", "active"}, {"frames", 400}});
+  Ok(game, "waitFor",
+     {{"path", panel + "/HorizontalPrefab/btn_Close"}, {"state", "active"}, {"frames", 400}});
   Ok(game, "click", {{"path", panel + "/HorizontalPrefab/btn_Close"}});
   Ok(game, "waitFor", {{"path", panel}, {"state", "absent"}, {"frames", 10}});
   Ok(game, "quit");

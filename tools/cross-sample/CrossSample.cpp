@@ -26,10 +26,13 @@ struct Rgb {
 };
 
 Rgb Unpack(uint32_t c) {
-  return {static_cast<float>((c >> 16) & 0xff), static_cast<float>((c >> 8) & 0xff), static_cast<float>(c & 0xff)};
+  return {static_cast<float>((c >> 16) & 0xff), static_cast<float>((c >> 8) & 0xff),
+          static_cast<float>(c & 0xff)};
 }
 
-Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(Rgb a, Rgb b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 // One picture of the game's loop at phase t in [0, 1): a sky, rolling ground, and the hero.
 std::vector<unsigned char> Draw(const Game& game, double t, int w, int h) {
@@ -58,8 +61,10 @@ std::vector<unsigned char> Draw(const Game& game, double t, int w, int h) {
                        : Mix(sky, high, static_cast<float>(v));
       const double dx = x - hx * w, dy = y - (1.0 - hy) * h;
       const double d = std::sqrt(dx * dx + dy * dy);
-      if (d < radius) c = Mix(hero, Rgb{255, 255, 255}, static_cast<float>(d < radius * 0.35 ? 0.5 : 0.0));
-      else if (d < radius + 2) c = Mix(c, Rgb{20, 20, 20}, 0.8f);
+      if (d < radius)
+        c = Mix(hero, Rgb{255, 255, 255}, static_cast<float>(d < radius * 0.35 ? 0.5 : 0.0));
+      else if (d < radius + 2)
+        c = Mix(c, Rgb{20, 20, 20}, 0.8f);
       unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 3];
       p[0] = static_cast<unsigned char>(c.r);
       p[1] = static_cast<unsigned char>(c.g);
@@ -117,7 +122,8 @@ const std::vector<Game>& Games() {
 
 std::vector<std::string> Frames(const Game& game, int count, int size) {
   std::vector<std::string> out;
-  for (int i = 0; i < count; ++i) out.push_back(Png(Draw(game, static_cast<double>(i) / count, size, size), size, size));
+  for (int i = 0; i < count; ++i)
+    out.push_back(Png(Draw(game, static_cast<double>(i) / count, size, size), size, size));
   return out;
 }
 
@@ -139,13 +145,14 @@ std::string Video(const Game& game, const std::string& workDir, std::string* err
     }
   }
   const std::string out = (std::filesystem::path(folder) / "out.mp4").string();
-  const int rc = Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-framerate", std::to_string(fps), "-i",
-                      (std::filesystem::path(folder) / "f%04d.png").string(), "-c:v", "mpeg4", "-q:v", "5",
-                      "-pix_fmt", "yuv420p", out});
+  const int rc = Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-framerate", std::to_string(fps),
+                      "-i", (std::filesystem::path(folder) / "f%04d.png").string(), "-c:v", "mpeg4", "-q:v",
+                      "5", "-pix_fmt", "yuv420p", out});
   std::string bytes = rc == 0 ? ReadFile(out) : std::string();
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
-  if (bytes.empty() && error) *error = rc == -1 ? "cannot run ffmpeg" : "ffmpeg failed with " + std::to_string(rc);
+  if (bytes.empty() && error)
+    *error = rc == -1 ? "cannot run ffmpeg" : "ffmpeg failed with " + std::to_string(rc);
   return bytes;
 }
 

@@ -9,11 +9,11 @@
 namespace cross_sample {
 
 struct Game {
-  std::string name;     // the display title (game_name)
-  std::string slug;     // file names on the server
-  std::string package;  // store package name
+  std::string name;                        // the display title (game_name)
+  std::string slug;                        // file names on the server
+  std::string package;                     // store package name
   uint32_t sky = 0, ground = 0, hero = 0;  // 0xRRGGBB
-  int motion = 0;                           // how the hero moves: 0 hop, 1 glide, 2 orbit
+  int motion = 0;                          // how the hero moves: 0 hop, 1 glide, 2 orbit
 };
 
 // Five made-up games.

@@ -86,13 +86,14 @@ void Server::ServeFile(const httplib::Request& req, httplib::Response& res, bool
       return;
     }
     res.status = 206;
-    res.set_header("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(body.size() - 1) + "/" +
-                                        std::to_string(body.size()));
+    res.set_header("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(body.size() - 1) +
+                                        "/" + std::to_string(body.size()));
   }
   if (chunked_[name]) {
     const std::string rest = body.substr(from);
     res.set_chunked_content_provider("application/zip", [rest](size_t offset, httplib::DataSink& sink) {
-      if (offset < rest.size()) sink.write(rest.data() + offset, std::min<size_t>(4096, rest.size() - offset));
+      if (offset < rest.size())
+        sink.write(rest.data() + offset, std::min<size_t>(4096, rest.size() - offset));
       if (offset + 4096 >= rest.size()) sink.done();
       return true;
     });
@@ -120,7 +121,8 @@ void Server::ServeFile(const httplib::Request& req, httplib::Response& res, bool
   const std::string part = body.substr(from, stopAt - from);
   res.set_content_provider(body.size() - from, "application/zip",
                            [this, part, hold](size_t offset, size_t, httplib::DataSink& sink) {
-                             if (offset < part.size()) return sink.write(part.data() + offset, part.size() - offset);
+                             if (offset < part.size())
+                               return sink.write(part.data() + offset, part.size() - offset);
                              if (hold) {
                                std::unique_lock l(mutex_);
                                holding_ = true;

@@ -22,9 +22,9 @@ class Server {
   struct Request {
     std::string method;
     std::string path;
-    std::string range;  // the Range header, if any
+    std::string range;                              // the Range header, if any
     std::multimap<std::string, std::string> query;  // decoded
-    std::string target;  // the path with the query as it arrived (still encoded)
+    std::string target;                             // the path with the query as it arrived (still encoded)
   };
 
   // Port 0: a free one.

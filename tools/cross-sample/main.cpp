@@ -36,8 +36,8 @@ std::string WorkDir() {
 }
 
 // Both zips of a game, from `material` when it holds them, else made now.
-bool Material(const cross_sample::Game& g, const std::string& material, const std::string& work, std::string& video,
-              std::string& frames) {
+bool Material(const cross_sample::Game& g, const std::string& material, const std::string& work,
+              std::string& video, std::string& frames) {
   std::string error;
   if (!material.empty()) {
     video = cross_sample::ReadFile((fs::path(material) / (g.slug + ".video.zip")).string());
@@ -84,8 +84,9 @@ int main(int argc, char** argv) {
   serve->add_option("--material", material, "a folder written by make (else the material is made now)");
   serve->add_option("--config-out", configOut,
                     "write a game configuration naming this server, with an ad network that never fills");
-  serve->add_option("--data-dir", dataDir, "with --config-out: the game's data folder, whose device becomes a test "
-                                           "device (so its developer menu can ask for an interstitial)");
+  serve->add_option("--data-dir", dataDir,
+                    "with --config-out: the game's data folder, whose device becomes a test "
+                    "device (so its developer menu can ask for an interstitial)");
   serve->add_option("--port-file", portFile, "write the port here once listening");
   serve->add_option("--click-log", clickLog, "append each click report as a JSON line");
   CLI11_PARSE(app, argc, argv);
@@ -113,8 +114,8 @@ int main(int argc, char** argv) {
         std::cerr << "tarnwick-cross-sample: cannot write into " << makeDir << "\n";
         return 1;
       }
-      std::cout << g.slug << ".video.zip " << video.size() << " bytes, " << g.slug << ".gif.zip " << frames.size()
-                << " bytes\n";
+      std::cout << g.slug << ".video.zip " << video.size() << " bytes, " << g.slug << ".gif.zip "
+                << frames.size() << " bytes\n";
     }
     return 0;
   }
@@ -124,7 +125,8 @@ int main(int argc, char** argv) {
     std::cerr << "tarnwick-cross-sample: cannot listen on 127.0.0.1:" << port << "\n";
     return 1;
   }
-  std::vector<cross_sample::Game> listed(cross_sample::Games().begin(), cross_sample::Games().begin() + games);
+  std::vector<cross_sample::Game> listed(cross_sample::Games().begin(),
+                                         cross_sample::Games().begin() + games);
   for (const auto& g : listed) {
     std::string video, frames;
     if (!Material(g, material, work, video, frames)) return 1;
