@@ -125,5 +125,4 @@ class WeaponScript : public engine::MonoBehaviour, public IPlayerWeapon {
   void ClearDisplay(bool swallow);
   void SRPos();
   void ShotGunPos();
-  int bulletTextKey_ = 0;
 };

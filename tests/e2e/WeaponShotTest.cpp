@@ -49,6 +49,17 @@ TEST(WeaponShotTest, AShotThroughTheProtocolHurtsAnAnimalAndAKillPaysTheScore) {
   ASSERT_FALSE(gunCamera.empty()) << game.ErrorOutput();
   game.Send("step", {{"seconds", 1.5}});
 
+  // What aim refuses: an object that is not there, and a point behind the shooter.
+  json gone = game.Send("aim", {{"path", "Nowhere/AtAll"}});
+  EXPECT_EQ(gone["error"]["code"], "objectNotFound") << gone.dump();
+  json cam = game.Send("get", {{"path", gunCamera}});
+  const json& at = cam["data"]["position"];
+  json fwd = game.Send("aim", {{"point", {at[0].get<float>() + 50, at[1].get<float>(), at[2].get<float>()}}});
+  json back = game.Send("aim", {{"point", {at[0].get<float>() - 50, at[1].get<float>(), at[2].get<float>()}}});
+  EXPECT_TRUE(!fwd["ok"].get<bool>() || !back["ok"].get<bool>()) << "one of two opposite points lies outside the yaw limits";
+  json bad = game.Send("aim", {{"point", {1, 2}}});
+  EXPECT_EQ(bad["error"]["code"], "badRequest");
+
   const int scoreBefore = game.Send("state")["data"]["score"];
   bool hurt = false;
   // The plane flies on: an animal inside the look limits turns up sooner or later.
