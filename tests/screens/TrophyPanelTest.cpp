@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/LoopListView.h"
+#include "content/panels/MetaPanels.h"
 #include "screens/RefreshTrophyPanel.h"
 #include "ScreenFixture.h"
 #include "screens/TrophyListItem.h"
@@ -95,6 +96,24 @@ TEST_F(TrophyPanelTest, TimersRunDownOneSecondPerSecondAndSurviveARestart) {
   EXPECT_EQ(Timer(2), 0) << "runs down to zero and stops there";
   Step();
   EXPECT_EQ(card->text_Progress.Get()->text(), "");
+}
+
+TEST_F(TrophyPanelTest, AWonTrophysModelIsShownWhileItsCardIs) {
+  engine::GameObject* display = content::panels::BuildTrophyDisplay();
+  ASSERT_EQ(display->transform()->childCount(), static_cast<int>(DataManager::Instance()->list_TrophyData().size()));
+  TrophyPanel::GetTrophy(2);
+  TrophyPanel* panel = Open();
+  ASSERT_EQ(panel->list_RenderTrophy.size(), DataManager::Instance()->list_TrophyData().size());
+  EXPECT_EQ(ITrophyDisplays::Current(), panel);
+  EXPECT_EQ(panel->DisplayTexture(1), panel->list_RenderTrophy[1].Get());
+  EXPECT_EQ(panel->DisplayTexture(99), nullptr);
+  TrophyItem* won = Card(panel, 2);
+  ASSERT_NE(won, nullptr);
+  EXPECT_EQ(won->rawImage_Trophy.Get()->texture(), panel->list_RenderTrophy[1].Get());
+  EXPECT_TRUE(display->transform()->GetChild(1)->gameObject()->activeSelf()) << "trophy 2's model";
+  EXPECT_FALSE(display->transform()->GetChild(0)->gameObject()->activeSelf()) << "trophy 1 is not won";
+  won->gameObject()->SetActive(false);
+  EXPECT_FALSE(display->transform()->GetChild(1)->gameObject()->activeSelf());
 }
 
 TEST_F(TrophyPanelTest, CountDownLowersOnlyRunningTimers) {

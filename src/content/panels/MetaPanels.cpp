@@ -26,6 +26,7 @@ void RegisterMetaPanels() {
                            UIPanelType::SettingPanel}) {
     SetHomePageBuilder(kind, [kind](engine::GameObject* group) -> engine::GameObject* {
       const std::string name(UIPanelTypeName(kind));
+      if (kind == UIPanelType::TrophyPanel) (void)BuildTrophyDisplay();
       if (kind == UIPanelType::WeaponPanel) {
         // Before the weapon template, which takes the display's pictures.
         engine::GameObject* display = BuildWeaponDisplay();

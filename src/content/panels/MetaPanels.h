@@ -14,6 +14,10 @@ inline constexpr const char* kWeaponDisplayName = "WeaponDisplay";
 // The weapon display: one inactive child per weapon id, each the gun's model with a camera that
 // renders it into a picture named after the weapon's prefab name. Made once for the run.
 engine::GameObject* BuildWeaponDisplay();
+inline constexpr const char* kTrophyDisplayName = "TrophyDisplay";
+// The trophy display: one inactive child per trophy (child id − 1), a cup with a camera that
+// renders it into its own picture. Made once for the run.
+engine::GameObject* BuildTrophyDisplay();
 
 // Each template alone (tests build them without the registry).
 std::unique_ptr<engine::GameObject> BuildWeaponPanel();

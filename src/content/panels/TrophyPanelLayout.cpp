@@ -1,6 +1,8 @@
 #include "content/panels/MetaPanelKit.h"
 #include "content/panels/MetaPanels.h"
 #include "content/panels/PanelArt.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LoopListView.h"
 #include "engine/ui/RawImage.h"
@@ -80,6 +82,15 @@ std::unique_ptr<GameObject> BuildTrophyPanel() {
                        Vector2(1340, 260));
   auto* rowItem = row->AddComponent<TrophyListItem>();
   for (int p = 0; p < 3; ++p) rowItem->mItemList.emplace_back(TrophyCard(row, p));
+  // The display models and their pictures, when the display exists (the hub makes it first).
+  if (GameObject* display = GameObject::Find(kTrophyDisplayName)) {
+    for (int i = 0; i < display->transform()->childCount(); ++i) {
+      GameObject* holder = display->transform()->GetChild(i)->gameObject();
+      panel->list_DisplayTrophy.emplace_back(holder);
+      if (auto* cam = holder->GetComponentInChildren<engine::Camera>(true)) panel->list_RenderTrophy.emplace_back(cam->targetTexture());
+    }
+    for (const auto& card : rowItem->mItemList) card.Get()->DisplayContent = display;
+  }
   list->AddItemTemplate(row);
   row->SetActive(false);
   return tmpl;
