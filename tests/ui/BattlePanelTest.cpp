@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "animals/IEnemyInfo.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "services/AudioType.h"
@@ -28,6 +30,25 @@ class NightSwitch final : public engine::MonoBehaviour, public INightVisionSwitc
   void TurnToNightMode() override { calls.push_back("night"); }
   void TurnToNarmal() override { calls.push_back("normal"); }
   std::vector<std::string> calls;
+};
+
+// An animal as the arrows see it: where it is and whether it lives.
+class StandInAnimal final : public engine::MonoBehaviour, public IEnemyInfo {
+ public:
+  [[nodiscard]] int id() const override { return 1; }
+  [[nodiscard]] std::string chineseName() const override { return "鹿"; }
+  [[nodiscard]] std::string englishName() const override { return "Deer"; }
+  [[nodiscard]] int currentHP() const override { return 1; }
+  [[nodiscard]] int maxHP() const override { return 1; }
+  [[nodiscard]] int fleeRatio() const override { return 0; }
+  [[nodiscard]] int attackRatio() const override { return 0; }
+  [[nodiscard]] int score() const override { return 0; }
+  [[nodiscard]] int money() const override { return 0; }
+  [[nodiscard]] std::string describe() const override { return ""; }
+  [[nodiscard]] bool isbird() const override { return false; }
+  [[nodiscard]] std::string prefabName() const override { return "Deer"; }
+  [[nodiscard]] AnimalState state() const override { return alive ? AnimalState::wander : AnimalState::die; }
+  bool alive = true;
 };
 
 }  // namespace
@@ -258,9 +279,62 @@ TEST_F(UiTest, NightVisionRunsEightSecondsOncePerBattle) {
 }
 
 TEST_F(UiTest, NoArrowsWithoutAWeaponCamera) {
+  // During the arrival there is no weapon yet.
+  GameObject* go = GameObject::Create("FarRight", wave->transform());
+  go->transform()->SetPosition({200, 0, 20});
+  go->AddComponent<StandInAnimal>();
   BattlePanel* panel = OpenBattle(100);
   Step(3);
   EXPECT_TRUE(panel->arrowlist.empty());
+}
+
+TEST_F(UiTest, ArrowsPointAtLivingAnimalsOutsideTheWeaponsView) {
+  GameObject* camGo = GameObject::Create("GunCamera");
+  auto* cam = camGo->AddComponent<engine::Camera>();
+  cam->fieldOfView = 60;
+  auto* weapon = GameObject::Create("Gun")->AddComponent<StubWeapon>();
+  weapon->camera = camGo->transform();
+  gm->nowWeapon = weapon;
+  auto animal = [this](const char* name, engine::Vector3 at) {
+    GameObject* go = GameObject::Create(name, wave->transform());
+    go->transform()->SetPosition(at);
+    return go->AddComponent<StandInAnimal>();
+  };
+  animal("InView", {0, 0, 20});
+  animal("FarRight", {200, 0, 20});
+  animal("FarLeft", {-200, 0, 20});
+  StandInAnimal* dead = animal("DeadRight", {200, 0, 20});
+  dead->alive = false;
+  BattlePanel* panel = OpenBattle(100);
+  Step();
+  std::vector<GameObject*> shown;
+  for (auto& h : panel->arrowlist) {
+    if (h.Get() && h.Get()->activeSelf()) shown.push_back(h.Get());
+  }
+  // The animal in view takes a hidden arrow and leaves it hidden, so the next one reuses it.
+  ASSERT_EQ(panel->arrowlist.size(), 2u);
+  ASSERT_EQ(shown.size(), 2u) << "none for the animal in view";
+  const float halfWidth = panel->widthsize * (1920.0f / 2 - panel->minwidth);
+  int right = 0, left = 0;
+  for (GameObject* a : shown) {
+    const engine::Vector3 p = a->transform()->localPosition();
+    const float yaw = a->transform()->GetChild(0)->localEulerAngles().y;
+    EXPECT_NEAR(std::fabs(p.x), halfWidth, 0.5f) << "held at the screen edge";
+    EXPECT_NEAR(p.y, 0.0f, 0.5f);
+    if (p.x > 0) {
+      ++right;
+      EXPECT_NEAR(yaw, 0.0f, 0.01f);
+    } else {
+      ++left;
+      EXPECT_NEAR(yaw, 180.0f, 0.01f) << "turned to point left";
+    }
+  }
+  EXPECT_EQ(right, 1);
+  EXPECT_EQ(left, 1);
+  // The back button leaves the battle: no arrows from then on.
+  panel->isbool = false;
+  Step();
+  for (auto& h : panel->arrowlist) EXPECT_FALSE(h.Get()->activeSelf());
 }
 
 TEST_F(UiTest, BackButtonClosesTheDisplayAndLeavesTheBattle) {
