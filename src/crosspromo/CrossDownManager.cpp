@@ -226,7 +226,12 @@ void CrossDownManager::SendDownGame(const std::string& openname, CrossCampaign c
 }
 
 void CrossDownManager::AskIdentifier() {
-  if (identifierAsked_) return;
+  // Each request is a thread of the attribution layer, kept until the run ends; one that has not
+  // started answers with nothing, so it is not asked.
+  if (identifierAsked_ || identifierRequests_ >= kMaxIdentifierRequests ||
+      !Zelk::AdjustSdk::Adjust::isStarted())
+    return;
+  ++identifierRequests_;
   identifierAsked_ = true;
   std::weak_ptr<bool> alive = alive_;
   engine::Handle<CrossDownManager> self = this;

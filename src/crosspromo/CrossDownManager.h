@@ -29,6 +29,8 @@ class CrossDownManager final : public engine::MonoBehaviour {
   static constexpr float kMaxBackoff = 60;
   // Retries of a click report (every 5 s) before it is dropped.
   static constexpr int kMaxClickAttempts = 60;
+  // Requests for the advertising identifier (every 2 s while it is unknown) in one run.
+  static constexpr int kMaxIdentifierRequests = 30;
   // Bounds on what a downloaded zip may unpack to.
   static const engine::ZipLimits kVideoLimits;
   static const engine::ZipLimits kGifLimits;
@@ -108,6 +110,7 @@ class CrossDownManager final : public engine::MonoBehaviour {
   bool listFetched_ = false;
   bool finished_ = false;
   bool identifierAsked_ = false;
+  int identifierRequests_ = 0;
   int clicksInFlight_ = 0;
   std::shared_ptr<CrossDownload> active_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -6,7 +6,9 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -131,7 +133,7 @@ std::string Video(const Game& game, const std::string& workDir, std::string* err
                   int height, int fps) {
   const std::string folder = TempFolder(workDir, "frames");
   if (folder.empty()) {
-    if (error) *error = "cannot make a folder in " + workDir;
+    if (error) *error = "cannot make a folder in " + workDir + ": " + std::strerror(errno);
     return {};
   }
   const int count = std::max(1, static_cast<int>(std::lround(seconds * fps)));
@@ -159,7 +161,7 @@ std::string Video(const Game& game, const std::string& workDir, std::string* err
 std::string Zip(const Entries& entries, const std::string& workDir, std::string* error) {
   const std::string folder = TempFolder(workDir, "zip");
   if (folder.empty()) {
-    if (error) *error = "cannot make a folder in " + workDir;
+    if (error) *error = "cannot make a folder in " + workDir + ": " + std::strerror(errno);
     return {};
   }
   const std::string path = (std::filesystem::path(folder) / "out.zip").string();
