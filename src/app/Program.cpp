@@ -133,11 +133,12 @@ bool Program::PrepareReplay() {
   options_.level = start->level;
   options_.width = start->width;
   options_.height = start->height;
+  replayFrameStep_ = start->frameStep;
   replayLog_ = std::move(*log);
   return true;
 }
 
-bool Program::StartRecording(uint32_t seed) {
+bool Program::StartRecording(uint32_t seed, double frameStep) {
   auto files = replay::SnapshotFolder(engine::Application::persistentDataPath());
   if (!files.ok()) {
     std::cerr << "tarnwick: cannot record: " << files.error() << "\n";
@@ -150,6 +151,7 @@ bool Program::StartRecording(uint32_t seed) {
   }
   replay::Start start;
   start.seed = seed;
+  start.frameStep = frameStep;
   start.scene = options_.scene;
   start.level = options_.level;
   start.width = options_.width;
@@ -344,7 +346,10 @@ void Program::SetUpAutomation(std::ostream& out) {
 }
 
 bool Program::SetUpBackends(engine::Engine& engine) {
-  if (options_.headless && options_.screenshot.empty()) {
+  // A replay of a windowed run draws too (into a hidden window): what the cameras saw last frame
+  // steers the game (animals out of view are not posed).
+  const bool replayDraws = !options_.replay.empty() && replayFrameStep_ == 0;
+  if (options_.headless && options_.screenshot.empty() && !replayDraws) {
     engine::HeadlessBackend::Install(engine, options_.width, options_.height);
     return true;  // the audio subsystem keeps its null backend: no sound device
   }
@@ -525,9 +530,12 @@ int Program::Run() {
   engine::Engine::Options engineOptions;
   // Benchmarks step a virtual clock as fast as they can, like headless runs.
   engineOptions.fixedFrameStep = options_.headless || options_.bench ? 1.0 / 60.0 : 0.0;
+  // A replay keeps the recording run's step (its first frame's length follows from it); the frame
+  // times themselves come from the recording.
+  if (!options_.replay.empty()) engineOptions.fixedFrameStep = replayFrameStep_;
   engineOptions.seed = options_.seed ? *options_.seed : engine::Recording::Entropy();
   // Everything from here on that reads the outside world goes into the recording (or comes from it).
-  if (!options_.record.empty() && !StartRecording(engineOptions.seed)) return 1;
+  if (!options_.record.empty() && !StartRecording(engineOptions.seed, engineOptions.fixedFrameStep)) return 1;
   if (replayLog_) {
     engine::Recording::StartReplay(std::move(*replayLog_));
     replayLog_.reset();

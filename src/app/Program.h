@@ -43,7 +43,7 @@ class Program final {
   // --replay: reads the recording, sets the run up as it was recorded, in a data folder of its own.
   bool PrepareReplay();
   // --record: opens the file and starts writing (before the engine exists).
-  bool StartRecording(uint32_t seed);
+  bool StartRecording(uint32_t seed, double frameStep);
   // Ends a record or replay run; the exit code of a replay (0 when every state matched).
   int FinishRecording(int exitCode);
   bool SetUpBackends(engine::Engine& engine);
@@ -61,6 +61,7 @@ class Program final {
   automation::Automation* automation_ = nullptr;  // owned by the engine as a subsystem
   std::unique_ptr<std::ofstream> recordFile_;
   std::optional<engine::Recording::Log> replayLog_;
+  double replayFrameStep_ = 1.0 / 60.0;
   std::string replayFolder_;  // the replay's own data folder, removed at the end
   replay::Driver* driver_ = nullptr;  // owned by the engine as a subsystem
   std::ostream nullOut_{nullptr};  // a replay's protocol replies

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Base64.h"
 #include "engine/platform/Files.h"
 #include "engine/random/Random.h"
@@ -178,6 +179,7 @@ Json HeaderOf(const Start& start) {
   h["level"] = start.level ? Json(*start.level) : Json(nullptr);
   h["width"] = start.width;
   h["height"] = start.height;
+  h["frameStep"] = start.frameStep;
   h["files"] = start.files;
   return h;
 }
@@ -204,6 +206,11 @@ engine::Result<Start> StartOf(const Json& header) {
   s.width = static_cast<int>(v);
   if (!number("height", 64, 16384, v)) return R::Failure("the header's \"height\" is not 64 to 16384");
   s.height = static_cast<int>(v);
+  if (!header.contains("frameStep") || !header["frameStep"].is_number() ||
+      header["frameStep"].get<double>() < 0 || header["frameStep"].get<double>() > 1) {
+    return R::Failure("the header's \"frameStep\" is not 0 to 1 s");
+  }
+  s.frameStep = header["frameStep"].get<double>();
   if (!header.contains("files") || !header["files"].is_array())
     return R::Failure("the header has no \"files\" list");
   s.files = header["files"];
@@ -225,6 +232,20 @@ void Driver::OnInput() {
 
 void Driver::OnEndOfFrame() {
   const int frame = engine::Time::frameCount();
+  if (engine::Recording::mode() == engine::Recording::Mode::Replay) {
+    // The window reports focus and pause at the end of a frame; so does the replay.
+    for (const char* kind : {"focus", "pause"}) {
+      for (const Json& e : engine::Recording::Due(kind, frame)) {
+        if (!e.contains("v") || !e["v"].is_boolean()) continue;
+        const bool v = e["v"].get<bool>();
+        if (kind == std::string_view("focus")) {
+          engine::Application::DeliverFocus(v);
+        } else {
+          engine::Application::DeliverPause(v);
+        }
+      }
+    }
+  }
   if (frame % kHashEvery == 0) Check(frame);
 }
 

@@ -36,6 +36,8 @@ struct Start {
   std::optional<int> level;
   int width = 1280;
   int height = 720;
+  // Seconds per frame of the recording run's virtual clock; 0 for a run on the real clock.
+  double frameStep = 1.0 / 60.0;
   nlohmann::json files = nlohmann::json::array();
 };
 [[nodiscard]] nlohmann::json HeaderOf(const Start& start);

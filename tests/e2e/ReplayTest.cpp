@@ -129,7 +129,7 @@ TEST(ReplayFileTest, ABadRecordingIsRefusedWithAReason) {
   TempDir dir;
   const std::string outside = "tarnwick-replay-escape-" + std::to_string(::getpid());
   const std::string header =
-      R"({"tarnwick-replay":1,"seed":1,"scene":"场景1","level":1,"width":1280,"height":720,)";
+      R"({"tarnwick-replay":1,"seed":1,"scene":"场景1","level":1,"width":1280,"height":720,"frameStep":0.0166,)";
   const struct {
     std::string text;
     const char* expected;
@@ -147,6 +147,9 @@ TEST(ReplayFileTest, ABadRecordingIsRefusedWithAReason) {
       {R"({"tarnwick-replay":1,"seed":-4,"scene":"场景1","width":1280,"height":720,"files":[]})"
        "\n{\"f\":0,\"k\":\"end\"}\n",
        "\"seed\""},
+      {R"({"tarnwick-replay":1,"seed":4,"scene":"场景1","width":1280,"height":720,"frameStep":-1,"files":[]})"
+       "\n{\"f\":0,\"k\":\"end\"}\n",
+       "\"frameStep\""},
   };
   int n = 0;
   for (const auto& c : cases) {

@@ -35,6 +35,8 @@ float StepAxis(float value, float target, float dt) {
 
 void InputSystem::Push(Event e) {
   e.fromProtocol = protocolFeeds_ > 0;
+  // A replay takes the window's input from the recording only, never from its own window.
+  if (!e.fromProtocol && Recording::mode() == Recording::Mode::Replay) return;
   queue_.push_back(std::move(e));
 }
 

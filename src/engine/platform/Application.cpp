@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/time/Recording.h"
 
 extern char** environ;
 
@@ -177,11 +178,23 @@ bool Application::quitRequested() { return gQuitRequested.load(); }
 bool Application::isFocused() { return gFocused.load(); }
 
 void Application::RaiseFocus(bool hasFocus) {
+  if (Recording::mode() == Recording::Mode::Replay) return;
+  Recording::Write("focus", nlohmann::json{{"v", hasFocus}});
+  DeliverFocus(hasFocus);
+}
+
+void Application::RaisePause(bool paused) {
+  if (Recording::mode() == Recording::Mode::Replay) return;
+  Recording::Write("pause", nlohmann::json{{"v", paused}});
+  DeliverPause(paused);
+}
+
+void Application::DeliverFocus(bool hasFocus) {
   gFocused = hasFocus;
   if (Engine* engine = Engine::CurrentOrNull()) engine->SendApplicationFocus(hasFocus);
 }
 
-void Application::RaisePause(bool paused) {
+void Application::DeliverPause(bool paused) {
   if (Engine* engine = Engine::CurrentOrNull()) engine->SendApplicationPause(paused);
 }
 

@@ -47,6 +47,10 @@ class Application final {
   // out once per run and saves the preferences after the behaviours have seen it.
   static void RaiseFocus(bool hasFocus);
   static void RaisePause(bool paused);
+  // The same without the recording: for the protocol, whose requests are recorded, and for a
+  // replay, which ignores its own window's changes and delivers the recorded ones.
+  static void DeliverFocus(bool hasFocus);
+  static void DeliverPause(bool paused);
   static void RaiseQuit();
 
   // Opens an https address in the system browser. Anything that is not a plain https address is
