@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/random/Random.h"
@@ -45,6 +46,13 @@ void StagePanel::Awake() {
 
 void StagePanel::Init() {
   GameManager* gm = GameManager::Instance();
+  // A battle scene the program has already opened (a level asked for on its command line) stays,
+  // with the level it was opened as.
+  if (gm && gm->nowLevel > 0 && WaveManager::instance()) {
+    scendDataHid = RowOf(gm->nowLevel);
+    if (engine::Scene* scene = engine::SceneManager::GetActiveScene()) mScene = scene->name();
+    return;
+  }
   const int level = SaveData::Instance().CompleteLevel + 1;
   if (gm) gm->nowLevel = level;
   const std::string scene = SceneFor(level);
@@ -66,7 +74,11 @@ void StagePanel::Start() {
   }
   if (engine::LoopListView* list = listView2.Get()) {
     const GameManager* gm = GameManager::Instance();
-    const int level = gm ? gm->nowLevel : SaveData::Instance().CompleteLevel + 1;
+    const int last = SaveData::Instance().CompleteLevel + 1;
+    int level = gm ? gm->nowLevel : last;
+    // A level opened from the command line beyond the player's progress is played, but the list
+    // rests where the player may go.
+    if (!unLockLevel && level > last) level = last;
     list->MovePanelToItemIndex(level, CentreOffset(*list));
     list->FinishSnapImmediately();
     list->onBeginDrag.AddListener([this] { BeginDrag(); });
@@ -192,10 +204,13 @@ void StagePanel::LateUpdate() {
   engine::LoopListView* list = listView2.Get();
   if (!list) return;
   list->UpdateShownItems();
+  // Distances from the item's position along the list, so they hold however the list moved.
+  const double stride = static_cast<double>(list->resolvedItemSize()) + list->itemPadding;
+  const double centre = list->scrollPosition() + list->viewportLength() * 0.5 - list->resolvedItemSize() * 0.5;
   for (int i = 0; i < list->ShownItemCount(); ++i) {
     engine::LoopListViewItem* item = list->GetShownItemByIndex(i);
     if (!item) continue;
-    const float s = ItemScaleFor(item->distanceWithViewPortSnapCenter());
+    const float s = ItemScaleFor(static_cast<float>(item->itemIndex() * stride - centre));
     auto* levelItem = item->GetComponent<LevelItem>();
     GameObject* content = levelItem ? levelItem->mContentRootObj.Get() : nullptr;
     if (!content) continue;
@@ -211,14 +226,22 @@ void StagePanel::MyLoadScene(engine::LoopListView* /*list*/, engine::LoopListVie
   if (!gm || item->itemIndex() == gm->nowLevel) return;
   gm->nowLevel = item->itemIndex();
   if (gm->gameState == GameState::Menu) {
-    StartCoroutine(BlackLoadScene(gm->nowLevel, nullptr, nullptr));
+    RunLoad(BlackLoadScene(gm->nowLevel, nullptr, nullptr));
   } else {
-    StartCoroutine(NotBlackLoadScene(gm->nowLevel));
+    RunLoad(NotBlackLoadScene(gm->nowLevel));
   }
 }
 
+void StagePanel::RunLoad(engine::Routine load) {
+  // The hub hides this page during a battle, and a hidden object's routines do not run; the hub
+  // itself stays active, so a load asked for then (going back after a lost battle) runs there.
+  engine::MonoBehaviour* runner = dynamic_cast<UIController*>(IMenuShell::Current());
+  if (!runner || !runner->gameObject()->activeInHierarchy()) runner = this;
+  runner->StartCoroutine(std::move(load));
+}
+
 void StagePanel::MyLoadScene(int LevelIndex, std::function<void()> onHasFadeIn, std::function<void()> onStartFadeOut) {
-  StartCoroutine(BlackLoadScene(LevelIndex, std::move(onHasFadeIn), std::move(onStartFadeOut)));
+  RunLoad(BlackLoadScene(LevelIndex, std::move(onHasFadeIn), std::move(onStartFadeOut)));
 }
 
 void StagePanel::CloseFlyingBullets() {
@@ -259,6 +282,10 @@ engine::Routine StagePanel::BlackLoadScene(int Index, std::function<void()> onHa
     co_await engine::WaitForEndOfFrame();
   }
   if (onStartFadeOut) onStartFadeOut();
+  // Back from a battle (given up, or its path ended): the stage page shows again with the menu.
+  if (const GameManager* gm = GameManager::Instance(); gm && gm->gameState == GameState::Menu) {
+    if (engine::Transform* first = transform()->GetChild(0)) first->gameObject()->SetActive(true);
+  }
   if ((hub = dynamic_cast<UIController*>(IMenuShell::Current()))) engine::FadeTo(hub->blackBg.Get(), 0, 0.5f);
   co_await engine::WaitForSeconds(0.5f);
   cantouchplay = true;

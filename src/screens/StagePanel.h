@@ -74,6 +74,7 @@ class StagePanel final : public UIBase {
   // The scene of `level` with a freshly drawn type; empty (with a tip) when it cannot be loaded.
   std::string SceneFor(int level);
   void CloseFlyingBullets();
+  void RunLoad(engine::Routine load);
   void UpdateMusic();
   [[nodiscard]] static MySceneData RowOf(int level);
 
