@@ -30,8 +30,12 @@ TEST_F(WeaponTest, EveryWeaponRowHasARigWithItsStatesSoundsAndPose) {
     EXPECT_NE(weapon->_canvas.Get(), nullptr);
     EXPECT_NE(weapon->fireParticle.Get(), nullptr);
     EXPECT_NE(weapon->item_bullet.Get(), nullptr);
-    if (row.Type == "ShotGun") EXPECT_GE(weapon->shotGunBulletPosList.size(), 6u);
-    if (row.Type == "SMG") EXPECT_GE(weapon->autoFireNum, 3);
+    if (row.Type == "ShotGun") {
+      EXPECT_GE(weapon->shotGunBulletPosList.size(), 6u);
+    }
+    if (row.Type == "SMG") {
+      EXPECT_GE(weapon->autoFireNum, 3);
+    }
 
     // A template has not woken: its animator is the one on the weapon object.
     auto* animator = weapon->gameObject()->GetComponent<engine::Animator>();
