@@ -459,11 +459,11 @@ int Program::RunBench(engine::Engine& engine, double startupSeconds) {
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
   std::cout << fmt::format("start-up: {:.3f} s\n", startupSeconds);
-  if (GameManager* gm = engine::FindObjectOfType<GameManager>()) {
-    engine.Step(2);  // the battle starts after its first frame
-    const WaveManager* wave = WaveManager::instance();
+  engine.Step(2);  // a battle starts after its first frame
+  GameManager* gm = engine::FindObjectOfType<GameManager>();
+  if (const WaveManager* wave = WaveManager::instance(); gm && wave) {
     std::cout << fmt::format("battle: level {} ({}), {}, {} animals\n", gm->NowLevel(), LevelTypeName(GameManager::Leveltype()),
-                             GameStateName(gm->gameState), wave ? wave->AnmBaseList.size() : 0);
+                             GameStateName(gm->gameState), wave->AnmBaseList.size());
   }
   const int simFrames = 600;
   auto t0 = Clock::now();
