@@ -14,7 +14,8 @@
 #include "weapons/WeaponScript.h"
 
 void FailPanel::Start() {
-  if (engine::Button* b = btn_Yes.Get()) b->onClick.AddListener([] { GameManager::Instance()->ShowRewardAD(2); });
+  if (engine::Button* b = btn_Yes.Get())
+    b->onClick.AddListener([] { GameManager::Instance()->ShowRewardAD(2); });
   if (engine::Button* b = btn_No.Get()) b->onClick.AddListener([this] { GiveUp(); });
   if (engine::Button* b = btn_Free.Get()) b->onClick.AddListener([this] { Respawn(); });
   (void)EventCenter::AddListener(EventTypeEnum::AdRespawn, this, &FailPanel::OnRespawnReward);
@@ -67,5 +68,6 @@ void FailPanel::GiveUp() {
   UIManager::Instance()->PopPanel(kBattlePanelName);
   GameManager* gm = GameManager::Instance();
   gm->FailBackToMain();
-  if (LogServerManager* log = LogServerManager::Instance()) log->LogMissionPassEvent(std::to_string(gm->nowLevel), "0");
+  if (LogServerManager* log = LogServerManager::Instance())
+    log->LogMissionPassEvent(std::to_string(gm->nowLevel), "0");
 }

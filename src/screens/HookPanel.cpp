@@ -66,7 +66,8 @@ void HookPanel::SetHookItemData(int x) {
   const float a = MoneyOffset(static_cast<int>(money.size()));
   if (engine::Text* t = Text_Money.Get()) {
     t->SetText(money);
-    if (auto* rt = t->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition(engine::Vector2(a, -370));
+    if (auto* rt = t->GetComponent<engine::RectTransform>())
+      rt->SetAnchoredPosition(engine::Vector2(a, -370));
   }
   if (engine::RectTransform* icon = text_icon.Get()) icon->SetAnchoredPosition(engine::Vector2(-a, -370));
   engine::RawImage* picture = target.Get();

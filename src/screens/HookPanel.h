@@ -29,7 +29,9 @@ class HookPanel final : public UIBase, public IClosableViews {
   void Next();
 
   // Where the money text sits for a money text of `length` characters (the coin mirrors it).
-  [[nodiscard]] static float MoneyOffset(int length) { return (static_cast<float>(length) * 39.6f + 98.0f) * 0.5f; }
+  [[nodiscard]] static float MoneyOffset(int length) {
+    return (static_cast<float>(length) * 39.6f + 98.0f) * 0.5f;
+  }
 
   engine::Handle<engine::Text> Text_Name;
   engine::Handle<engine::Text> Text_Money;

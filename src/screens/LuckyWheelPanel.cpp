@@ -64,7 +64,8 @@ void LuckyWheelPanel::Fill() {
   rotateTimes = 1;
   for (int k = 0; k < kSegments && static_cast<size_t>(k) < list_WheelText.size(); ++k) {
     const auto [lo, hi] = PrizeRange(k);
-    if (engine::Text* t = list_WheelText[k].Get()) t->SetText(std::to_string(engine::Random::Range(lo, hi + 1)));
+    if (engine::Text* t = list_WheelText[k].Get())
+      t->SetText(std::to_string(engine::Random::Range(lo, hi + 1)));
   }
   Spin();
 }

@@ -10,7 +10,8 @@
 
 void OnlineRevenuePanel::Awake() {
   UIBase::Awake();
-  if (engine::Button* b = btn_AD.Get()) b->onClick.AddListener([] { GameManager::Instance()->ShowRewardAD(5); });
+  if (engine::Button* b = btn_AD.Get())
+    b->onClick.AddListener([] { GameManager::Instance()->ShowRewardAD(5); });
   if (engine::Button* b = btn_No.Get()) b->onClick.AddListener([this] { Collect(); });
 }
 

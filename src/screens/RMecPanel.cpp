@@ -30,9 +30,11 @@ void RMecPanel::OnEnter() {
 void RMecPanel::get() {
   if (!open_) return;
   if (Zelk::SDK* sdk = Zelk::SDK::Instance()) {
-    sdk->ShowRV([self = engine::Handle<RMecPanel>(this)] {
-      if (RMecPanel* p = self.Get()) p->adend();
-    }, "原生界面广告");
+    sdk->ShowRV(
+        [self = engine::Handle<RMecPanel>(this)] {
+          if (RMecPanel* p = self.Get()) p->adend();
+        },
+        "原生界面广告");
   }
 }
 

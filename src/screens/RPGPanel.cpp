@@ -63,9 +63,11 @@ void RPGPanel::lookad() {
   if (!open_) return;
   screens::PlayClick();
   if (Zelk::SDK* sdk = Zelk::SDK::Instance()) {
-    sdk->ShowRV([self = engine::Handle<RPGPanel>(this)] {
-      if (RPGPanel* p = self.Get()) p->useRPG();
-    }, "获取RPG");
+    sdk->ShowRV(
+        [self = engine::Handle<RPGPanel>(this)] {
+          if (RPGPanel* p = self.Get()) p->useRPG();
+        },
+        "获取RPG");
   }
 }
 

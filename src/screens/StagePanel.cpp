@@ -39,7 +39,8 @@ float CentreOffset(const engine::LoopListView& list) {
 void StagePanel::Awake() {
   instance_ = this;
   if (engine::LoopListView* list = listView2.Get()) {
-    list->InitListView(kItemCount, [this](engine::LoopListView& lv, int index) { return OnGetItemByIndex(lv, index); });
+    list->InitListView(kItemCount,
+                       [this](engine::LoopListView& lv, int index) { return OnGetItemByIndex(lv, index); });
   }
   Init();
 }
@@ -206,7 +207,8 @@ void StagePanel::LateUpdate() {
   list->UpdateShownItems();
   // Distances from the item's position along the list, so they hold however the list moved.
   const double stride = static_cast<double>(list->resolvedItemSize()) + list->itemPadding;
-  const double centre = list->scrollPosition() + list->viewportLength() * 0.5 - list->resolvedItemSize() * 0.5;
+  const double centre =
+      list->scrollPosition() + list->viewportLength() * 0.5 - list->resolvedItemSize() * 0.5;
   for (int i = 0; i < list->ShownItemCount(); ++i) {
     engine::LoopListViewItem* item = list->GetShownItemByIndex(i);
     if (!item) continue;
@@ -240,7 +242,8 @@ void StagePanel::RunLoad(engine::Routine load) {
   runner->StartCoroutine(std::move(load));
 }
 
-void StagePanel::MyLoadScene(int LevelIndex, std::function<void()> onHasFadeIn, std::function<void()> onStartFadeOut) {
+void StagePanel::MyLoadScene(int LevelIndex, std::function<void()> onHasFadeIn,
+                             std::function<void()> onStartFadeOut) {
   RunLoad(BlackLoadScene(LevelIndex, std::move(onHasFadeIn), std::move(onStartFadeOut)));
 }
 
@@ -320,7 +323,8 @@ void StagePanel::btn_PlayClick() {
   if (IsLoading()) return;
   WaveManager* wave = WaveManager::instance();
   if (!wave) {
-    engine::Log::Error("Stage: Play without a battle scene loaded (level {})", GameManager::Instance()->nowLevel);
+    engine::Log::Error("Stage: Play without a battle scene loaded (level {})",
+                       GameManager::Instance()->nowLevel);
     screens::ShowTips(screens::LocalText("1105"));
     return;
   }

@@ -69,7 +69,8 @@ class StagePanel final : public UIBase {
 
  private:
   engine::LoopListViewItem* OnGetItemByIndex(engine::LoopListView& listView, int index);
-  engine::Routine BlackLoadScene(int Index, std::function<void()> onHasFadeIn, std::function<void()> onStartFadeOut);
+  engine::Routine BlackLoadScene(int Index, std::function<void()> onHasFadeIn,
+                                 std::function<void()> onStartFadeOut);
   engine::Routine NotBlackLoadScene(int Index);
   // The scene of `level` with a freshly drawn type; empty (with a tip) when it cannot be loaded.
   std::string SceneFor(int level);

@@ -34,10 +34,10 @@ void SuccessPanel::Awake() {
   UIBase::Awake();
   if (engine::Button* b = getboxmoneybutton.Get()) b->onClick.AddListener([this] { getaddmoney(); });
   // The cover stays until the next battle scene is up behind the menu.
-  sceneLoadedKey_ = engine::SceneManager::AddSceneLoaded([self = engine::Handle<SuccessPanel>(this)](
-                                                             engine::Scene&, engine::LoadSceneMode) {
-    if (SuccessPanel* p = self.Get()) p->OnLoadEnd();
-  });
+  sceneLoadedKey_ = engine::SceneManager::AddSceneLoaded(
+      [self = engine::Handle<SuccessPanel>(this)](engine::Scene&, engine::LoadSceneMode) {
+        if (SuccessPanel* p = self.Get()) p->OnLoadEnd();
+      });
 }
 
 void SuccessPanel::Start() {
@@ -78,7 +78,8 @@ void SuccessPanel::Reflect(engine::Reflector& r) {
   r.Field("rawImage_Trophy", rawImage_Trophy);
 }
 
-int SuccessPanel::RewardFor(bool targetLevel, bool task, int targetnumber, int targetMoney, int level, int earned) {
+int SuccessPanel::RewardFor(bool targetLevel, bool task, int targetnumber, int targetMoney, int level,
+                            int earned) {
   if (targetLevel) return targetnumber * targetMoney;
   if (task) return level * 100;
   return earned;
@@ -141,7 +142,8 @@ void SuccessPanel::SetStar() {
   if (StagePanel* stage = StagePanel::instance()) stage->RefreshLevelList(gm->nowLevel);
   StopCoroutine(starRoutine_);
   starRoutine_ = StartCoroutine(StarRoutine());
-  if (LogServerManager* log = LogServerManager::Instance()) log->LogMissionPassEvent(std::to_string(gm->nowLevel), "3");
+  if (LogServerManager* log = LogServerManager::Instance())
+    log->LogMissionPassEvent(std::to_string(gm->nowLevel), "3");
 }
 
 engine::Routine SuccessPanel::StarRoutine() {

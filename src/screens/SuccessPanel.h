@@ -37,8 +37,8 @@ class SuccessPanel final : public UIBase {
   void OnLoadEnd();
 
   // The reward a level pays on collect: a target level its targets, a task level a fixed sum.
-  [[nodiscard]] static int RewardFor(bool targetLevel, bool task, int targetnumber, int targetMoney, int level,
-                                     int earned);
+  [[nodiscard]] static int RewardFor(bool targetLevel, bool task, int targetnumber, int targetMoney,
+                                     int level, int earned);
   // One money-box fill step: the box after adding `draw` (capped), and whether it is now full.
   struct BoxFill {
     float shown;   // what the box shows, at most the maximum

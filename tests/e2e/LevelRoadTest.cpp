@@ -55,7 +55,8 @@ int StarsOnCard(GameProcess& game, int level) {
 // Play, then the flight in; the rocket-launcher offer is declined and the weapon comes up.
 void FlyIn(GameProcess& game, bool expectFreeOffer) {
   ASSERT_TRUE(game.Send("click", {{"path", kStage + "image_BlackBg/btn_Play"}})["ok"].get<bool>());
-  json wait = game.Send("waitFor", {{"path", kPop + "RPGPanel(Clone)"}, {"state", "present"}, {"frames", 3000}});
+  json wait =
+      game.Send("waitFor", {{"path", kPop + "RPGPanel(Clone)"}, {"state", "present"}, {"frames", 3000}});
   ASSERT_TRUE(wait["ok"].get<bool>()) << wait.dump() << game.ErrorOutput();
   game.Send("step", {{"frames", 20}});
   const std::string body = kPop + "RPGPanel(Clone)/bg/body/";
@@ -77,7 +78,8 @@ void DismissOffers(GameProcess& game) {
   json panels = State(game)["panels"];
   if (panels.empty()) return;
   const std::string top = panels.back();
-  for (const char* own : {"BattlePanel(Clone)", "FailPanel(Clone)", "SuccessPanel(Clone)", "RPGPanel(Clone)"}) {
+  for (const char* own :
+       {"BattlePanel(Clone)", "FailPanel(Clone)", "SuccessPanel(Clone)", "RPGPanel(Clone)"}) {
     if (top == own) return;
   }
   json buttons = game.Send("find", {{"component", "Button"}, {"includeInactive", false}});
@@ -131,15 +133,17 @@ TEST(LevelRoadTest, WinCollectAndTheProfileKeepsTheLevel) {
       if (!ShootAnAnimal(game)) game.Send("step", {{"frames", 60}});
     }
     ASSERT_EQ(State(game)["stars"], 3) << "the third star was not reached with aimed shots";
-    json wait = game.Send("waitFor", {{"path", kPop + "SuccessPanel(Clone)/bg/body/btn_Get"}, {"state", "active"},
-                                      {"frames", 1200}});
+    json wait = game.Send(
+        "waitFor",
+        {{"path", kPop + "SuccessPanel(Clone)/bg/body/btn_Get"}, {"state", "active"}, {"frames", 1200}});
     ASSERT_TRUE(wait["ok"].get<bool>()) << wait.dump();
     // The cover over the buttons goes once the next level's scene has loaded behind the panel.
-    wait = game.Send("waitFor", {{"path", kPop + "SuccessPanel(Clone)/bg/body/zhegai"}, {"state", "inactive"},
-                                 {"frames", 20000}});
+    wait = game.Send(
+        "waitFor",
+        {{"path", kPop + "SuccessPanel(Clone)/bg/body/zhegai"}, {"state", "inactive"}, {"frames", 20000}});
     ASSERT_TRUE(wait["ok"].get<bool>()) << wait.dump();
-    const json reward = game.Send("get", {{"path", kPop + "SuccessPanel(Clone)/bg/body/Reward/text_Money"},
-                                          {"component", "Text"}});
+    const json reward = game.Send(
+        "get", {{"path", kPop + "SuccessPanel(Clone)/bg/body/Reward/text_Money"}, {"component", "Text"}});
     const int money = State(game)["money"];
     const int score = State(game)["score"];
     game.Send("click", {{"path", kPop + "SuccessPanel(Clone)/bg/body/btn_Get"}});
@@ -175,13 +179,15 @@ TEST(LevelRoadTest, LoseDeclineTheReviveAndBeBackOnTheSameLevel) {
     game.Send("touch", {{"phase", "up"}, {"at", {640, 700}}});
     game.Send("step", {{"frames", 60}});
   }
-  json wait = game.Send("waitFor", {{"path", kPop + "FailPanel(Clone)/bg/body/btn_Yes"}, {"state", "active"}, {"frames", 600}});
+  json wait = game.Send(
+      "waitFor", {{"path", kPop + "FailPanel(Clone)/bg/body/btn_Yes"}, {"state", "active"}, {"frames", 600}});
   ASSERT_TRUE(wait["ok"].get<bool>()) << wait.dump() << State(game).dump();
   EXPECT_EQ(State(game)["bullets"], 0);
   EXPECT_FALSE(Active(game, kPop + "FailPanel(Clone)/bg/body/btn_Free"));
   game.Send("click", {{"path", kPop + "FailPanel(Clone)/bg/body/btn_No"}});
   // Behind the black fade the level's scene loads again; then the menu is back.
-  wait = game.Send("waitFor", {{"path", kStage + "image_BlackBg/btn_Play"}, {"state", "active"}, {"frames", 20000}});
+  wait = game.Send("waitFor",
+                   {{"path", kStage + "image_BlackBg/btn_Play"}, {"state", "active"}, {"frames", 20000}});
   ASSERT_TRUE(wait["ok"].get<bool>()) << wait.dump() << State(game).dump();
   game.Send("step", {{"frames", 60}});
   json s = State(game);
@@ -199,7 +205,9 @@ TEST(LevelRoadTest, ATargetLevelPlaysToTheEndOfItsCountdown) {
   GameProcess game({"--data-dir", data.path(), "--seed", "8"});
   game.Send("step", {{"frames", 30}});
   ASSERT_TRUE(game.Send("set", {{"path", "DontDestroy/UICanvas/bg/Hub/HomeGroup/StagePanel"},
-                                {"component", "StagePanel"}, {"property", "unLockLevel"}, {"value", true}})["ok"]
+                                {"component", "StagePanel"},
+                                {"property", "unLockLevel"},
+                                {"value", true}})["ok"]
                   .get<bool>());
   json s;
   for (int drag = 0; drag < 20; ++drag) {
@@ -207,8 +215,11 @@ TEST(LevelRoadTest, ATargetLevelPlaysToTheEndOfItsCountdown) {
     // The snap, then the black-fade load of the chosen level.
     game.Send("step", {{"frames", 90}});
     json loaded = game.Send("waitFor", {{"path", "DontDestroy/UICanvas/bg/Hub/HomeGroup/StagePanel"},
-                                        {"state", "property"}, {"component", "StagePanel"}, {"property", "cantouchplay"},
-                                        {"equals", true}, {"frames", 20000}});
+                                        {"state", "property"},
+                                        {"component", "StagePanel"},
+                                        {"property", "cantouchplay"},
+                                        {"equals", true},
+                                        {"frames", 20000}});
     ASSERT_TRUE(loaded["ok"].get<bool>()) << loaded.dump();
     game.Send("step", {{"frames", 10}});
     s = State(game);
@@ -221,7 +232,8 @@ TEST(LevelRoadTest, ATargetLevelPlaysToTheEndOfItsCountdown) {
   ASSERT_FALSE(wave["data"]["objects"].empty());
   EXPECT_EQ(ShownLevel(game), level);
   ASSERT_TRUE(game.Send("click", {{"path", kStage + "image_BlackBg/btn_Play"}})["ok"].get<bool>());
-  json wait = game.Send("waitFor", {{"path", kPop + "RPGPanel(Clone)"}, {"state", "present"}, {"frames", 3000}});
+  json wait =
+      game.Send("waitFor", {{"path", kPop + "RPGPanel(Clone)"}, {"state", "present"}, {"frames", 3000}});
   ASSERT_TRUE(wait["ok"].get<bool>()) << wait.dump() << game.ErrorOutput();
   game.Send("step", {{"frames", 20}});
   const std::string body = kPop + "RPGPanel(Clone)/bg/body/";
@@ -230,7 +242,8 @@ TEST(LevelRoadTest, ATargetLevelPlaysToTheEndOfItsCountdown) {
   game.Send("click", {{"path", body + "no"}});
   game.Send("step", {{"frames", 60}});
   ASSERT_EQ(State(game)["gameState"], "Battle");
-  for (int second = 0; second < 40 && State(game)["gameState"] == "Battle"; ++second) game.Send("step", {{"seconds", 1}});
+  for (int second = 0; second < 40 && State(game)["gameState"] == "Battle"; ++second)
+    game.Send("step", {{"seconds", 1}});
   s = State(game);
   EXPECT_NE(s["gameState"], "Battle") << "the countdown ended the battle: " << s.dump();
 }

@@ -41,9 +41,9 @@ TEST_P(RewardOnEntryTest, TargetAndTaskLevelsPayTheirOwnReward) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RewardOnEntryTest,
-                         testing::Values(RewardCase{true, false, 4, 7, 1234, 400},   // targets x TargetMoney
-                                         RewardCase{true, true, 0, 5, 999, 0},       // target wins over task
-                                         RewardCase{false, true, 0, 12, 50, 1200},   // level x 100
+                         testing::Values(RewardCase{true, false, 4, 7, 1234, 400},    // targets x TargetMoney
+                                         RewardCase{true, true, 0, 5, 999, 0},        // target wins over task
+                                         RewardCase{false, true, 0, 12, 50, 1200},    // level x 100
                                          RewardCase{false, false, 3, 6, 777, 777}));  // what was earned
 
 TEST_F(ResultPanelsTest, MoneyBoxFillsCapsAtTheTopAndStartsEmptyAfterAFullBox) {
@@ -84,7 +84,8 @@ TEST_F(ResultPanelsTest, EntryRecordsThreeStarsAndNeverLowersTheCompletedLevel) 
   SaveData::Instance().CompleteLevel = 10;
   Win(4, 300, 1);
   EXPECT_EQ(SaveData::Instance().CompleteLevel, 10);
-  EXPECT_EQ(SaveData2::Instance().List_LevelStarCount().at(4), 3) << "three stars whatever the animation shows";
+  EXPECT_EQ(SaveData2::Instance().List_LevelStarCount().at(4), 3)
+      << "three stars whatever the animation shows";
   UIManager::Instance()->PopPanel("SuccessPanel(Clone)");
   Win(11, 300);
   EXPECT_EQ(SaveData::Instance().CompleteLevel, 11);

@@ -188,7 +188,8 @@ TEST_F(HookPanelTest, PagesWrapAtBothEndsAndShowOnlyThatAnimal) {
   Press(book->Button_Right.Get()->gameObject());
   EXPECT_EQ(book->index, 0);
   book->CloseAll();
-  for (int i = 0; i < models->childCount(); ++i) EXPECT_FALSE(models->GetChild(i)->gameObject()->activeSelf());
+  for (int i = 0; i < models->childCount(); ++i)
+    EXPECT_FALSE(models->GetChild(i)->gameObject()->activeSelf());
 }
 
 TEST_F(HookPanelTest, TheMoneyAndItsCoinStayCentredAsAPair) {
@@ -207,7 +208,8 @@ TEST_F(HookPanelTest, AnAnimalWithoutADisplayModelIsAnErrorAndShowsNothing) {
   const MyEnemyData* row = MyData::GetEnemyDataByID(0);
   engine::Transform* models = book->DisplayParent.Get();
   for (int i = 0; i < models->childCount(); ++i) {
-    if (models->GetChild(i)->gameObject()->name() == row->name) models->GetChild(i)->gameObject()->SetName("gone");
+    if (models->GetChild(i)->gameObject()->name() == row->name)
+      models->GetChild(i)->gameObject()->SetName("gone");
   }
   book->SetHookItemData(0);
   EXPECT_TRUE(Logged("找不到" + row->chineseName + "的book投影"));

@@ -24,9 +24,8 @@ class RoadTest : public ScreenTest {
 
   static void RegisterBattleSceneStandIns() {
     for (const char* n : {"1", "2", "3", "4", "5", "6", "100", "101"}) {
-      engine::SceneManager::RegisterScene(std::string(StagePanel::kScenePrefix) + n, [](engine::Scene&) {
-        engine::GameObject::Create("Ground");
-      });
+      engine::SceneManager::RegisterScene(std::string(StagePanel::kScenePrefix) + n,
+                                          [](engine::Scene&) { engine::GameObject::Create("Ground"); });
     }
   }
 

@@ -3,9 +3,9 @@
 #include <set>
 
 #include "engine/random/Random.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "screens/LevelItem.h"
-#include "engine/ui/Button.h"
 #include "screens/RoadFixture.h"
 #include "screens/ShowNextScene.h"
 
@@ -44,13 +44,13 @@ TEST_P(SceneCycleTest, GroundHalfTheTimeElseTheFiveLevelCycle) {
   EXPECT_TRUE(Logged("关卡：" + std::to_string(c.level)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SceneCycleTest,
-                         testing::Values(CycleCase{1, "1", LevelType::plain}, CycleCase{4, "1", LevelType::plain},
-                                         CycleCase{5, "6", LevelType::target}, CycleCase{9, "6", LevelType::plain},
-                                         CycleCase{10, "5", LevelType::target}, CycleCase{14, "5", LevelType::plain},
-                                         CycleCase{20, "3", LevelType::target}, CycleCase{25, "2", LevelType::target},
-                                         CycleCase{30, "1", LevelType::target},
-                                         CycleCase{36, "6", LevelType::plain}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SceneCycleTest,
+    testing::Values(CycleCase{1, "1", LevelType::plain}, CycleCase{4, "1", LevelType::plain},
+                    CycleCase{5, "6", LevelType::target}, CycleCase{9, "6", LevelType::plain},
+                    CycleCase{10, "5", LevelType::target}, CycleCase{14, "5", LevelType::plain},
+                    CycleCase{20, "3", LevelType::target}, CycleCase{25, "2", LevelType::target},
+                    CycleCase{30, "1", LevelType::target}, CycleCase{36, "6", LevelType::plain}));
 
 TEST_F(StagePanelTest, FreshProfileOpensOnLevelOneWithItsSceneAndSnapsBackFromLevelFive) {
   RegisterBattleSceneStandIns();
@@ -130,7 +130,8 @@ TEST_F(StagePanelTest, PlayDuringABlackFadeLoadDoesNothing) {
   RegisterBattleSceneStandIns();
   StagePanel* stage = OpenStagePage();
   int fadeIn = 0, fadeOut = 0;
-  stage->MyLoadScene(1, [&] { ++fadeIn; }, [&] { ++fadeOut; });
+  stage->MyLoadScene(
+      1, [&] { ++fadeIn; }, [&] { ++fadeOut; });
   EXPECT_FALSE(stage->cantouchplay);
   Press(stage->btn_Play.Get()->gameObject());
   Step();
@@ -178,9 +179,9 @@ TEST_F(StagePanelTest, AMissingSceneLeavesTheMenuWithATipAndPlayStartsNothing) {
 
 TEST_F(StagePanelTest, NextSceneLabelCountsTheLevelsLeftInTheCycle) {
   for (auto [complete, text] : std::vector<std::pair<int, std::string>>{{0, "5 Level To Next Scene"},
-                                                                         {12, "3 Level To Next Scene"},
-                                                                         {14, "1 Level To Next Scene"},
-                                                                         {15, "5 Level To Next Scene"}}) {
+                                                                        {12, "3 Level To Next Scene"},
+                                                                        {14, "1 Level To Next Scene"},
+                                                                        {15, "5 Level To Next Scene"}}) {
     EXPECT_EQ(ShowNextScene::LabelFor(complete), text);
   }
   RegisterBattleSceneStandIns();

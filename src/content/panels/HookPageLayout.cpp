@@ -71,9 +71,14 @@ void AddDisplayModel(engine::Transform* parent, const content::animals::Species&
   cam->clearFlags = engine::CameraClearFlags::SolidColor;
   cam->backgroundColor = Color(0.62f, 0.74f, 0.62f, 1);
   cam->depth = -10;
-  static std::vector<std::shared_ptr<engine::RenderTexture>> pictures;
-  pictures.push_back(engine::RenderTexture::Create(kPictureWidth, kPictureHeight));
-  cam->SetTargetTexture(pictures.back().get());
+  // Only one model is shown at a time, so the cameras share one picture (one per animal was
+  // about 2 MiB of colour and depth each).
+  static std::weak_ptr<engine::RenderTexture> shared;
+  std::shared_ptr<engine::RenderTexture> picture = shared.lock();
+  if (!picture) shared = picture = engine::RenderTexture::Create(kPictureWidth, kPictureHeight);
+  static std::vector<std::shared_ptr<engine::RenderTexture>> keep;
+  if (keep.empty() || keep.back() != picture) keep.push_back(picture);
+  cam->SetTargetTexture(picture.get());
   holder->SetActive(false);
 }
 
@@ -85,17 +90,19 @@ GameObject* BuildHookPage(GameObject* group) {
   auto* book = root->AddComponent<HookPanel>();
   GameObject* page = Stretched("Page", root);
   GameObject* body = At("body", page, kCentre, Vector2(0, 20), Vector2(1100, 620));
-  Card(body, Color(0.13f, 0.30f, 0.20f, 0.95f), Color(0.05f, 0.14f, 0.09f, 0.95f), 36, true, 4, Color(1, 1, 1, 0.22f));
+  Card(body, Color(0.13f, 0.30f, 0.20f, 0.95f), Color(0.05f, 0.14f, 0.09f, 0.95f), 36, true, 4,
+       Color(1, 1, 1, 0.22f));
   GameObject* title = At("Title", body, Vector2(0.5f, 1), Vector2(0, 0), Vector2(620, 100));
   Card(title, kGold, kGoldDark, 40, false, 3, kCream);
   LocalLabel(Stretched("Text", title), "1077", type::kLarge, kInk, engine::TextAnchor::MiddleCenter, true);
 
-  GameObject* frame = At("Frame", body, kCentre, Vector2(0, 30), Vector2(kPictureWidth + 16, kPictureHeight + 16));
+  GameObject* frame =
+      At("Frame", body, kCentre, Vector2(0, 30), Vector2(kPictureWidth + 16, kPictureHeight + 16));
   Card(frame, Color(1, 0.92f, 0.7f, 0.9f), kGoldDark, 24);
   GameObject* picture = At("target", frame, kCentre, Vector2(0, 0), Vector2(kPictureWidth, kPictureHeight));
   book->target = picture->AddComponent<engine::RawImage>();
-  book->Text_Name = Label(At("Text_Name", body, kCentre, Vector2(0, 190), Vector2(700, 80)), "", type::kTitle, kCream,
-                          engine::TextAnchor::MiddleCenter, true);
+  book->Text_Name = Label(At("Text_Name", body, kCentre, Vector2(0, 190), Vector2(700, 80)), "", type::kTitle,
+                          kCream, engine::TextAnchor::MiddleCenter, true);
   Shade(book->Text_Name.Get()->gameObject());
   // The bounty row: the money and its coin are placed about this row's centre.
   GameObject* row = At("BountyRow", body, kCentre, Vector2(0, 150), Vector2(0, 0));
@@ -123,7 +130,8 @@ GameObject* BuildHookPage(GameObject* group) {
   engine::Object::DontDestroyOnLoad(displays);
   displays->transform()->SetPosition(kDisplayOrigin);
   int slot = 0;
-  for (const auto& species : content::animals::AllSpecies()) AddDisplayModel(displays->transform(), species, slot++);
+  for (const auto& species : content::animals::AllSpecies())
+    AddDisplayModel(displays->transform(), species, slot++);
   book->DisplayParent = displays->transform();
 
   root->SetActive(true);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/panels/MetaPanelKit.h"
+#include "content/panels/MoneyBoxView.h"
 #include "content/panels/PanelArt.h"
 #include "content/panels/PanelKit.h"
 #include "content/panels/RoadPanels.h"
@@ -16,7 +17,6 @@
 #include "screens/FailPanel.h"
 #include "screens/SuccessPanel.h"
 #include "screens/SuccessPanelAnimatorCollider.h"
-#include "content/panels/MoneyBoxView.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -49,10 +49,12 @@ engine::AnimatorController& MoneyBoxController() {
     c.AddAnyStateTransition("idle").OnTrigger("resetdata").WithDuration(0);
     c.AddTransition("idle", "enter").OnTrigger("enter").WithDuration(0);
     // A box that reached the top waits for its bonus; the event pays it.
-    c.AddTransition("enter", "full").WithExitTime(1).AddCondition(engine::AnimatorConditionMode::Greater, 0.999f,
-                                                                  "endvalue");
-    c.AddTransition("enter", "idle").WithExitTime(1).AddCondition(engine::AnimatorConditionMode::Less, 0.999f,
-                                                                  "endvalue");
+    c.AddTransition("enter", "full")
+        .WithExitTime(1)
+        .AddCondition(engine::AnimatorConditionMode::Greater, 0.999f, "endvalue");
+    c.AddTransition("enter", "idle")
+        .WithExitTime(1)
+        .AddCondition(engine::AnimatorConditionMode::Less, 0.999f, "endvalue");
     c.AddTransition("addend", "idle").WithExitTime(1).WithDuration(0);
   });
 }
@@ -90,14 +92,15 @@ std::unique_ptr<GameObject> BuildSuccessPanel() {
   GameObject* reward = At("Reward", body, kCentre, Vector2(-560, 20), Vector2(520, 120));
   Card(reward, kGlassTop, kGlassBottom, 44, false, 3, Color(1, 1, 1, 0.18f));
   Picture(At("Coin", reward, Vector2(0, 0.5f), Vector2(80, 0), Vector2(90, 90)), UiArt::Coin(96));
-  panel->text_Money = Label(At("text_Money", reward, kCentre, Vector2(40, 0), Vector2(400, 100)), "0", type::kTitle,
-                            kGold, engine::TextAnchor::MiddleCenter, true);
+  panel->text_Money = Label(At("text_Money", reward, kCentre, Vector2(40, 0), Vector2(400, 100)), "0",
+                            type::kTitle, kGold, engine::TextAnchor::MiddleCenter, true);
 
   // The money box with its fill, the bonus it pays when full, and its button.
   GameObject* box = At("MoneyBox", body, kCentre, Vector2(-560, -190), Vector2(560, 170));
   Card(box, Color(0, 0, 0, 0.35f), Color(0, 0, 0, 0.45f), 40);
-  Shade(LocalLabel(At("Title", box, Vector2(0, 1), Vector2(320, -34), Vector2(300, 50)), "1024", type::kSmall, kCream,
-                   engine::TextAnchor::MiddleLeft, true)->gameObject());
+  Shade(LocalLabel(At("Title", box, Vector2(0, 1), Vector2(320, -34), Vector2(300, 50)), "1024", type::kSmall,
+                   kCream, engine::TextAnchor::MiddleLeft, true)
+            ->gameObject());
   GameObject* chest = At("Chest", box, Vector2(0, 0.5f), Vector2(80, 0), Vector2(120, 120));
   Picture(chest, Gift());
   GameObject* track = At("Track", box, kCentre, Vector2(70, -20), Vector2(340, 40));
@@ -107,8 +110,8 @@ std::unique_ptr<GameObject> BuildSuccessPanel() {
   fillImage->type = engine::Image::Type::Filled;
   fillImage->fillMethod = engine::Image::FillMethod::Horizontal;
   fillImage->SetFillAmount(0);
-  panel->boxsli = Label(At("boxsli", track, kCentre, Vector2(0, 0), Vector2(300, 40)), "0/100", type::kSmall, kCream,
-                        engine::TextAnchor::MiddleCenter, true);
+  panel->boxsli = Label(At("boxsli", track, kCentre, Vector2(0, 0), Vector2(300, 40)), "0/100", type::kSmall,
+                        kCream, engine::TextAnchor::MiddleCenter, true);
   auto* animator = box->AddComponent<engine::Animator>();
   animator->runtimeAnimatorController = &MoneyBoxController();
   panel->boxanm = animator;
@@ -125,11 +128,13 @@ std::unique_ptr<GameObject> BuildSuccessPanel() {
 
   // Collect once, or double for a video.
   engine::Text* doubleLabel = nullptr;
-  panel->btn_Double = meta::TextButton("btn_Double", body, Vector2(560, 20), Vector2(500, 120), "1023", false, true,
-                                       &doubleLabel);
-  Picture(At("Video", panel->btn_Double.Get()->gameObject(), Vector2(0, 0.5f), Vector2(46, 0), Vector2(54, 54)),
-          VideoIcon(), kInk);
-  panel->btn_Get = meta::TextButton("btn_Get", body, Vector2(560, -140), Vector2(340, 90), "1022", false, false);
+  panel->btn_Double = meta::TextButton("btn_Double", body, Vector2(560, 20), Vector2(500, 120), "1023", false,
+                                       true, &doubleLabel);
+  Picture(
+      At("Video", panel->btn_Double.Get()->gameObject(), Vector2(0, 0.5f), Vector2(46, 0), Vector2(54, 54)),
+      VideoIcon(), kInk);
+  panel->btn_Get =
+      meta::TextButton("btn_Get", body, Vector2(560, -140), Vector2(340, 90), "1022", false, false);
 
   // The trophy won in this level.
   GameObject* trophy = At("rawImage_Trophy", body, kCentre, Vector2(560, 210), Vector2(200, 200));
@@ -138,7 +143,8 @@ std::unique_ptr<GameObject> BuildSuccessPanel() {
 
   // Over the buttons until the next level's scene has loaded behind the menu.
   GameObject* cover = At("zhegai", body, kCentre, Vector2(560, -60), Vector2(600, 330));
-  auto* coverImage = Card(cover, Color(0.02f, 0.05f, 0.04f, 0.82f), Color(0.02f, 0.05f, 0.04f, 0.9f), 40, true);
+  auto* coverImage =
+      Card(cover, Color(0.02f, 0.05f, 0.04f, 0.82f), Color(0.02f, 0.05f, 0.04f, 0.9f), 40, true);
   coverImage->raycastTarget = true;
   LocalLabel(Stretched("Text", cover), "1102", type::kBody, kMuted);
   cover->SetActive(false);
@@ -152,11 +158,13 @@ std::unique_ptr<GameObject> BuildFailPanel() {
   auto* panel = root->AddComponent<FailPanel>();
   Picture(At("Icon", body, kCentre, Vector2(0, 150), Vector2(150, 150)), Cartridge(), kDanger);
   LocalLabel(At("Text", body, kCentre, Vector2(0, 30), Vector2(820, 90)), "1026", type::kBody, kCream);
-  panel->btn_Yes = meta::TextButton("btn_Yes", body, Vector2(0, -100), Vector2(520, 120), "1046", false, true);
+  panel->btn_Yes =
+      meta::TextButton("btn_Yes", body, Vector2(0, -100), Vector2(520, 120), "1046", false, true);
   Picture(At("Video", panel->btn_Yes.Get()->gameObject(), Vector2(0, 0.5f), Vector2(46, 0), Vector2(54, 54)),
           VideoIcon(), kInk);
   panel->btn_No = meta::TextButton("btn_No", body, Vector2(0, -230), Vector2(320, 84), "1027", false, false);
-  panel->btn_Free = meta::TextButton("btn_Free", body, Vector2(0, -230), Vector2(320, 84), "1028", false, false);
+  panel->btn_Free =
+      meta::TextButton("btn_Free", body, Vector2(0, -230), Vector2(320, 84), "1028", false, false);
   panel->btn_Free.Get()->gameObject()->SetActive(false);
   return root;
 }

@@ -29,7 +29,8 @@ namespace {
 const Vector2 kCentre(0.5f, 0.5f);
 
 void VideoMark(engine::Button* button) {
-  Picture(At("Video", button->gameObject(), Vector2(0, 0.5f), Vector2(46, 0), Vector2(54, 54)), VideoIcon(), kInk);
+  Picture(At("Video", button->gameObject(), Vector2(0, 0.5f), Vector2(46, 0), Vector2(54, 54)), VideoIcon(),
+          kInk);
 }
 }  // namespace
 
@@ -41,8 +42,8 @@ std::unique_ptr<GameObject> BuildRPGPanel() {
   Card(art, Color(0, 0, 0, 0.3f), Color(0, 0, 0, 0.4f), 40);
   Picture(At("Icon", art, kCentre, Vector2(0, 0), Vector2(440, 150)), Rifle(), kBrass);
   LocalLabel(At("Question", body, kCentre, Vector2(0, 10), Vector2(880, 70)), "1067", type::kBody, kCream);
-  panel->showtex = Label(At("showtex", body, kCentre, Vector2(0, -60), Vector2(880, 60)), "", type::kSmall, kGold,
-                         engine::TextAnchor::MiddleCenter, true);
+  panel->showtex = Label(At("showtex", body, kCentre, Vector2(0, -60), Vector2(880, 60)), "", type::kSmall,
+                         kGold, engine::TextAnchor::MiddleCenter, true);
   panel->free = meta::TextButton("free", body, Vector2(0, -190), Vector2(460, 120), "1069", false, true);
   panel->ad = meta::TextButton("ad", body, Vector2(-180, -190), Vector2(420, 120), "1068", false, true);
   VideoMark(panel->ad.Get());
@@ -87,17 +88,19 @@ std::unique_ptr<GameObject> BuildLuckyWheelPanel() {
     const float mid = (static_cast<float>(k) + 0.5f) * LuckyWheelPanel::kSegmentDegrees;
     const float rad = mid * 3.14159265f / 180.0f;
     const float r = 205;
-    GameObject* t = At("Segment" + std::to_string(k), wheel, kCentre, Vector2(r * std::sin(rad), r * std::cos(rad)),
-                       Vector2(190, 64));
+    GameObject* t = At("Segment" + std::to_string(k), wheel, kCentre,
+                       Vector2(r * std::sin(rad), r * std::cos(rad)), Vector2(190, 64));
     t->transform()->SetLocalEulerAngles(engine::Vector3(0, 0, 90 - mid));
     auto* label = Label(t, "0", type::kBody, kInk, engine::TextAnchor::MiddleCenter, true);
     panel->list_WheelText.emplace_back(label);
   }
   Picture(At("Hub", wheel, kCentre, Vector2(0, 0), Vector2(120, 120)), UiArt::Coin(128));
-  Picture(At("Pointer", body, kCentre, Vector2(0, 400), Vector2(90, 90)), UiArt::Arrow(96, UiArt::Direction::Down),
-          kDanger);
-  panel->btn_Again = meta::TextButton("btn_Again", body, Vector2(-230, -370), Vector2(360, 110), "1072", false, false);
-  panel->btn_AD = meta::TextButton("btn_AD", body, Vector2(200, -370), Vector2(420, 110), "1022", false, true);
+  Picture(At("Pointer", body, kCentre, Vector2(0, 400), Vector2(90, 90)),
+          UiArt::Arrow(96, UiArt::Direction::Down), kDanger);
+  panel->btn_Again =
+      meta::TextButton("btn_Again", body, Vector2(-230, -370), Vector2(360, 110), "1072", false, false);
+  panel->btn_AD =
+      meta::TextButton("btn_AD", body, Vector2(200, -370), Vector2(420, 110), "1022", false, true);
   VideoMark(panel->btn_AD.Get());
   return root;
 }
@@ -110,8 +113,8 @@ std::unique_ptr<GameObject> BuildOnlineRevenuePanel() {
   GameObject* amount = At("Amount", body, kCentre, Vector2(0, 30), Vector2(460, 130));
   Card(amount, kGlassTop, kGlassBottom, 50, false, 3, Color(1, 1, 1, 0.18f));
   Picture(At("Coin", amount, Vector2(0, 0.5f), Vector2(80, 0), Vector2(96, 96)), UiArt::Coin(96));
-  panel->text_Money = Label(At("text_Money", amount, kCentre, Vector2(50, 0), Vector2(300, 110)), "0", type::kTitle,
-                            kGold, engine::TextAnchor::MiddleCenter, true);
+  panel->text_Money = Label(At("text_Money", amount, kCentre, Vector2(50, 0), Vector2(300, 110)), "0",
+                            type::kTitle, kGold, engine::TextAnchor::MiddleCenter, true);
   panel->btn_AD = meta::TextButton("btn_AD", body, Vector2(0, -110), Vector2(500, 120), "1023", false, true);
   VideoMark(panel->btn_AD.Get());
   panel->btn_No = meta::TextButton("btn_No", body, Vector2(0, -230), Vector2(300, 84), "1022", false, false);
