@@ -77,7 +77,7 @@ MemoryBreakdown MeasureMemory() {
 std::string Describe(const MemoryBreakdown& m) {
   const size_t known = m.textureBytes + m.glyphAtlasBytes + m.meshBytes + m.navigationBytes + m.soundBytes;
   std::string out;
-  out += fmt::format("memory: resident {:.1f} MiB, peak {:.1f} MiB\n", m.residentMiB, m.peakMiB);
+  out += fmt::format("peak memory: {:.1f} MiB (resident now {:.1f} MiB)\n", m.peakMiB, m.residentMiB);
   out += fmt::format("  textures:        {:>10} ({} textures and render targets)\n", MiB(m.textureBytes),
                      m.textures);
   out += fmt::format("  glyph atlases:   {:>10} ({} pages)\n", MiB(m.glyphAtlasBytes), m.glyphPages);
