@@ -21,6 +21,7 @@
 #include "profile/SaveData.h"
 #include "screens/LevelItem.h"
 #include "screens/ScreenSupport.h"
+#include "screens/SuccessPanel.h"
 #include "services/AudioManager.h"
 #include "ui/BattlePanel.h"
 #include "ui/UIController.h"
@@ -126,7 +127,7 @@ std::string StagePanel::SceneFor(int level) {
   if (engine::SceneManager::HasScene(scene)) return scene;
   // The menu stays usable; Play will not start a battle in a scene that is not there.
   engine::Log::Error("Stage: the battle scene {} of level {} is not in this build", scene, level);
-  screens::ShowTips(screens::LocalText("1102") + " " + scene + " ?");
+  screens::ShowTips("This level's scene is not available: " + scene);
   return {};
 }
 
@@ -313,6 +314,8 @@ engine::Routine StagePanel::NotBlackLoadScene(int Index) {
   }
   scendDataHid = row;
   --loading_;
+  // A load that could not run still lifts the results' cover, so the player can collect.
+  if (SuccessPanel* results = SuccessPanel::Instance.Get()) results->OnLoadEnd();
 }
 
 void StagePanel::btn_PlayClick() {
@@ -325,7 +328,7 @@ void StagePanel::btn_PlayClick() {
   if (!wave) {
     engine::Log::Error("Stage: Play without a battle scene loaded (level {})",
                        GameManager::Instance()->nowLevel);
-    screens::ShowTips(screens::LocalText("1105"));
+    screens::ShowTips("No battle scene is loaded");
     return;
   }
   GameManager* gm = GameManager::Instance();

@@ -221,12 +221,16 @@ void SuccessPanel::SingleCollect() {
   if (LogServerManager* log = LogServerManager::Instance()) log->LogMoneyChange(score, "结算单倍");
   BackToMenu();
   close();
-  if (GameManager::Instance()->nowLevel >= 3) {
+  const int level = GameManager::Instance()->nowLevel;
+  if (level >= 3) {
     adnum += 1;
     if (adnum >= 1) {
       adnum = 0;
       if (Zelk::SDK* sdk = Zelk::SDK::Instance()) sdk->ShowIV("通关");
     }
+  } else if (level == kOfferLevel) {
+    // No interstitial this early: the second win offers the video for money instead.
+    UIManager::Instance()->PushPanel(UIPanelType::RMecPanel);
   }
 }
 
@@ -243,6 +247,12 @@ void SuccessPanel::OnDoubleReward() {
 engine::Routine SuccessPanel::CloseRoutine() {
   co_await engine::WaitForSeconds(0.5f);
   BackToMenu();
+  // A player pleased enough to watch for double is asked for a rating, now and then.
+  const GameManager* gm = GameManager::Instance();
+  if (!SaveData::Instance().RatedGame && gm->nowLevel >= kRateFromLevel &&
+      engine::Random::Range(0, 100) < 50) {
+    if (auto* hub = dynamic_cast<UIController*>(IMenuShell::Current())) hub->ShowRate();
+  }
 }
 
 void SuccessPanel::close() {

@@ -17,6 +17,10 @@
 class SuccessPanel final : public UIBase {
  public:
   static constexpr const char* kBattlePanelName = "BattlePanel(Clone)";
+  // The win whose single collect opens the special offer (no interstitial comes that early).
+  static constexpr int kOfferLevel = 2;
+  // From this level on a doubled collect may ask for a rating.
+  static constexpr int kRateFromLevel = 6;
 
   void Awake() override;
   void Start() override;

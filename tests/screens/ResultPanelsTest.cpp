@@ -116,8 +116,18 @@ TEST_F(ResultPanelsTest, ASingleCollectPaysOnceAndGoesBackToTheMenu) {
   Advance(1);
   EXPECT_EQ(Money() - before, 350);
   EXPECT_EQ(gm->gameState, GameState::Menu);
-  EXPECT_EQ(UIManager::Instance()->top(), nullptr);
   EXPECT_EQ(panel->adnum, 2) << "below level 3 no interstitial";
+  // In its place the second win offers money for a video.
+  ASSERT_NE(UIManager::Instance()->top(), nullptr);
+  EXPECT_EQ(UIManager::Instance()->top()->gameObject()->name(), "RMecPanel(Clone)");
+}
+
+TEST_F(ResultPanelsTest, TheFirstWinOpensNothingAfterItsCollect) {
+  SuccessPanel* panel = Win(1, 100);
+  Advance(2);
+  Press(panel->btn_Get.Get()->gameObject());
+  Advance(1);
+  EXPECT_EQ(UIManager::Instance()->top(), nullptr);
 }
 
 TEST_F(ResultPanelsTest, ADoubledCollectPaysTwiceTheMoneyOnce) {
