@@ -14,11 +14,6 @@
 
 namespace {
 
-GameManager* Battle() {
-  auto found = engine::FindObjectsOfType<GameManager>();
-  return found.empty() ? nullptr : found.front();
-}
-
 // Nothing but the battle display is open.
 bool OnlyTheBattleDisplay() {
   UIManager* ui = UIManager::Instance();
@@ -43,6 +38,14 @@ bool WeaponOfferScheduler::StrongerWeaponLocked() {
     if (row && row->power > power && !SaveData::Instance().List_WeaponGot().Contains(id)) return true;
   }
   return false;
+}
+
+GameManager* WeaponOfferScheduler::Battle() {
+  if (!battle_) {
+    auto found = engine::FindObjectsOfType<GameManager>();
+    if (!found.empty()) battle_ = found.front();
+  }
+  return battle_.Get();
 }
 
 void WeaponOfferScheduler::Update() {

@@ -1,5 +1,8 @@
 #pragma once
+#include "engine/core/Handle.h"
 #include "engine/core/MonoBehaviour.h"
+
+class GameManager;
 
 // Opens the three weapon offers during a battle, never in the menu: they switch or give the
 // running weapon, and a menu has none.
@@ -22,4 +25,9 @@ class WeaponOfferScheduler final : public engine::MonoBehaviour {
 
   bool startChecked = false;
   bool superOffered = false;
+
+ private:
+  // The battle controller, found once: a search every frame cost a third of a battle frame.
+  GameManager* Battle();
+  engine::Handle<GameManager> battle_;
 };
