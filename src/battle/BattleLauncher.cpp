@@ -3,6 +3,7 @@
 #include <array>
 
 #include "battle/GameManager.h"
+#include "battle/IMenuShell.h"
 #include "battle/WaveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -123,6 +124,7 @@ void LevelStarter::Start() { StartCoroutine(PlayAfterFirstFrame()); }
 
 engine::Routine LevelStarter::PlayAfterFirstFrame() {
   co_await engine::WaitForEndOfFrame();
+  if (IMenuShell* menu = IMenuShell::Current()) menu->EnterBattle();
   BattleLauncher::Play();
   engine::Object::Destroy(this);
 }

@@ -25,6 +25,9 @@ class IMenuShell {
   // The stage list's `ShowNextText`.
   virtual void ShowNextText(const std::string& text) = 0;
   virtual void AddMoney(int amount, int kind) = 0;
+  // A battle the program starts by itself (`--scene ... --level N`): the menu steps aside and the
+  // battle display opens, as they do when the player presses Play.
+  virtual void EnterBattle() {}
 
   [[nodiscard]] static IMenuShell* Current() { return dynamic_cast<IMenuShell*>(current_.Get()); }
   static void Register(engine::Component* self) { current_ = self; }

@@ -274,11 +274,15 @@ void UIController::PlayFromHome() {
     return;
   }
   Click();
+  EnterBattle();
+  BattleLauncher::Play();
+}
+
+void UIController::EnterBattle() {
   HideDownPanel(0.5f);
   HideHomeGroup();
   BattlePanel::isend = true;
   UIManager::Instance()->PushPanel(UIPanelType::BattlePanel);
-  BattleLauncher::Play();
 }
 
 void UIController::ShowNextText(const std::string& text) {

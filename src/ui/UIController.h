@@ -74,6 +74,7 @@ class UIController final : public MonoSingleton<UIController>, public IMenuShell
   // The stage page's Play until the stage list exists: hides the home group, slides the lower
   // part away, opens the battle display, arms its success routine and starts the battle.
   void PlayFromHome();
+  void EnterBattle() override;
   void ShowNextText(const std::string& text) override;
 
   // The spin the wheel is doing for this reward, as RotateControl starts it.
