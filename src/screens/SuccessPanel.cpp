@@ -112,7 +112,15 @@ void SuccessPanel::OnEnter() {
     TrophyPanel::GetTrophy(*trophy);
     ShowTrophy(*trophy);
   }
-  if (BattlePanel* battle = BattlePanel::instance()) battle->isbool = false;
+  if (BattlePanel* battle = BattlePanel::instance()) {
+    battle->isbool = false;
+    // The header comes back over the display: its back button and goal bar would sit on it. The
+    // next battle's start animation shows them again.
+    if (engine::Button* back = battle->btn_Back.Get()) back->gameObject()->SetActive(false);
+    if (engine::GameObject* goals = battle->head1.Get()) goals->SetActive(false);
+    if (engine::GameObject* targets = battle->head2.Get()) targets->SetActive(false);
+    if (engine::Transform* bullets = battle->bulletContent.Get()) bullets->gameObject()->SetActive(false);
+  }
   if (GameObject* gun = gm->gunObj.Get()) engine::Object::Destroy(gun);
   if (engine::Camera* cam = gm->sceneCamera.Get()) cam->SetEnabled(true);
   // The stage page comes back behind the results, and its list moves on; with the battle state
