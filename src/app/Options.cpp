@@ -31,6 +31,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   auto* record = app.add_option("--record", o.record, "Write a recording of this run (seed, input, clock readings) to this file");
   auto* replay = app.add_option("--replay", o.replay, "Play a recording back headless and check it ends in the same state")
                      ->check(CLI::ExistingFile);
+  auto* autoplay = app.add_option("--autoplay", o.autoplay, "Let the bot play this many levels and report them in the data folder")
+                       ->check(CLI::Range(1, 100000));
+  autoplay->excludes(replay)->excludes(bench)->excludes("--script")->excludes("--scene")->excludes("--level");
   record->excludes(replay)->excludes(bench);
   replay->excludes(bench)->excludes("--script")->excludes("--scene")->excludes("--level")->excludes("--seed");
   try {

@@ -24,6 +24,7 @@ struct Options {
   bool bench = false;
   std::string record;  // write the run's recording here
   std::string replay;  // play this recording back headless
+  int autoplay = 0;    // levels the bot plays; 0 for none
 };
 
 // Parses argv. Returns the exit code to leave with (0 for --help/--version, 2 for bad options),

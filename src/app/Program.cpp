@@ -15,6 +15,7 @@
 #include "app/Automation.h"
 #include "app/InputCommands.h"
 #include "app/AimCommand.h"
+#include "app/Autoplay.h"
 #include "app/BenchReport.h"
 #include "app/ObjectPaths.h"
 #include "app/Replay.h"
@@ -540,6 +541,8 @@ int Program::Run() {
     engine::Recording::StartReplay(std::move(*replayLog_));
     replayLog_.reset();
   }
+  // The bot outlives the engine: the protocol writes its replies into the bot's channel.
+  std::unique_ptr<autoplay::Bot> bot;
   engine::Engine engine(engineOptions);
   engine::Log::Info("Tarnwick {} starting ({}), data in {}", tw::settings::kVersion,
                     options_.headless ? "headless" : "windowed", engine::Application::persistentDataPath());
@@ -558,6 +561,10 @@ int Program::Run() {
   // goes with the engine.
   std::unique_ptr<automation::ScriptReader> script;
   if (scriptInput >= 0) script = StartScript(scriptInput);
+  if (options_.autoplay > 0) {
+    bot = std::make_unique<autoplay::Bot>(options_.autoplay);
+    SetUpAutomation(bot->replies());
+  }
   if (!options_.replay.empty()) SetUpAutomation(nullOut_);  // the recorded requests, replies unread
   if (!options_.record.empty() || !options_.replay.empty()) {
     auto driver = std::make_unique<replay::Driver>(automation_, std::cout);
@@ -582,8 +589,10 @@ int Program::Run() {
   }
 
   int framesRun = 0;
+  if (bot) bot->Start(*automation_);
   const Stop stop = RunFrames(engine, framesRun);
   if (script) script->Stop();
+  if (bot) bot->Stop();
   if (automation_) {
     // Every request gets its reply, even those the run ends before.
     if (stop == Stop::FrameLimit) {
@@ -595,6 +604,19 @@ int Program::Run() {
     }
   }
   if (stop == Stop::Signal) engine::Log::Info("Stopping on {}", StopSignals::Name(StopSignals::Received()));
+  int autoplayCode = 0;
+  if (bot) {
+    std::cout << autoplay::Describe(bot->rows());
+    if (auto written = autoplay::WriteReport(engine::Application::persistentDataPath(), bot->rows()); !written.ok()) {
+      std::cerr << "tarnwick: cannot write the autoplay report: " << written.error() << "\n";
+      autoplayCode = 1;
+    }
+    if (!bot->error().empty()) {
+      std::cerr << "tarnwick: autoplay stopped: " << bot->error() << "\n";
+      autoplayCode = 1;
+    }
+    std::cout.flush();
+  }
   const int recordingCode = FinishRecording(0);
   const bool pictureOk = options_.screenshot.empty() || WriteScreenshot();
   engine::Application::RaiseQuit();  // the quit event: the profile is saved
@@ -602,5 +624,6 @@ int Program::Run() {
   engine::Log::Info("Tarnwick stopped after {} frames", framesRun);
   StopSignals::Uninstall();
   if (recordingCode != 0) return recordingCode;
+  if (autoplayCode != 0) return autoplayCode;
   return pictureOk ? 0 : 1;
 }
