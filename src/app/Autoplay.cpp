@@ -308,9 +308,8 @@ bool Bot::ShootNearest(LevelRow& row) {
     return std::sqrt(d);
   };
   Json animals = Send("find", {{"tag", "Enemy"}, {"includeInactive", false}})["data"]["objects"];
-  for (const Json& bird : Send("find", {{"tag", "Bird"}, {"includeInactive", false}})["data"]["objects"]) {
-    animals.push_back(bird);
-  }
+  const Json birds = Send("find", {{"tag", "Bird"}, {"includeInactive", false}});
+  for (const Json& bird : birds["data"]["objects"]) animals.push_back(bird);
   for (const Json& a : animals) {
     for (const Json& c : a["components"]) {
       if (c != "GroundAniBase2" && c != "GroundAniBirdBase") continue;
@@ -369,6 +368,7 @@ LevelRow Bot::PlayLevel() {
   const double gameStart = s.value("unscaledTime", 0.0);
   auto finish = [&](const std::string& outcome) {
     row.outcome = outcome;
+    if (outcome == "stuck") lastState_ = State().dump();
     row.gameSeconds = State().value("unscaledTime", 0.0) - gameStart;
     row.wallSeconds = Seconds(wallStart);
     return row;
@@ -389,18 +389,29 @@ LevelRow Bot::PlayLevel() {
   // The results: a win is collected once its buttons are uncovered; a loss declines the revive.
   const std::string success = kPop + "SuccessPanel(Clone)/bg/body/";
   const std::string fail = kPop + "FailPanel(Clone)/bg/body/";
+  // Panels left from earlier levels stay in the hierarchy: the open one is the one on the stack.
+  auto open = [this](const char* name) {
+    const Json panels = State().value("panels", Json::array());
+    return std::find(panels.begin(), panels.end(), name) != panels.end();
+  };
   for (int wait = 0; wait < 120; ++wait) {
-    if (Active(success + "btn_Get")) {
+    if (open("SuccessPanel(Clone)") && Active(success + "btn_Get")) {
       WaitFor(success + "zhegai", "inactive", 20000);
       Send("click", {{"path", success + "btn_Get"}});
       Step(30);
       row.outcome = "won";
       break;
     }
-    if (Active(fail + "btn_No")) {
+    if (open("FailPanel(Clone)") && Active(fail + "btn_No")) {
       Send("click", {{"path", fail + "btn_No"}});
       Step(30);
       row.outcome = "lost";
+      break;
+    }
+    // Back on the hub without a result panel to answer (a failure panel's countdown ran out):
+    // the level counts as won only when the profile moved past it.
+    if (const Json now = State(); now.value("gameState", "") == "Menu") {
+      row.outcome = now.value("level", 0) > row.level ? "won" : "lost";
       break;
     }
     Step(30);
@@ -423,7 +434,7 @@ void Bot::Run() {
       BuyNextWeapon();
       rows_.push_back(PlayLevel());
       if (rows_.back().outcome == "stuck") {
-        error_ = fmt::format("level {} did not end", rows_.back().level);
+        error_ = fmt::format("level {} did not end; the game's state then: {}", rows_.back().level, lastState_);
         break;
       }
     }

@@ -118,6 +118,7 @@ class Bot final {
   long long nextId_ = 1;
   std::vector<LevelRow> rows_;
   std::string error_;
+  std::string lastState_;  // the protocol's state when a level got stuck
 };
 
 }  // namespace autoplay
