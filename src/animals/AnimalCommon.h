@@ -1,9 +1,14 @@
 #pragma once
+#include <memory>
 #include <string>
+
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Component;
 class Animator;
+class GameObject;
+class Material;
 }  // namespace engine
 class MyBloodUI;
 
@@ -18,5 +23,12 @@ namespace animals {
 void DisableBodyColliders(engine::Component* self);
 // Hides a bar whose object may already be gone.
 void CloseBar(MyBloodUI* bar);
+// The model's posed-part object below `self`, found once and kept in `cache`.
+engine::GameObject* FindBody(const engine::Component& self, engine::Handle<engine::GameObject>& cache);
+// The night-vision material with the animal's own texture, copied once into `owned`.
+engine::Material* NightVisionCopy(engine::Handle<engine::Material>& cache,
+                                  std::shared_ptr<engine::Material>& owned, engine::Material* normal);
+// Puts `material` on the body's renderer; nothing when either is missing.
+void SetBodyMaterial(engine::GameObject* body, engine::Material* material);
 
 }  // namespace animals

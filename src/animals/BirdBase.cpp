@@ -19,7 +19,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/NumberFormat.h"
@@ -43,7 +42,8 @@ namespace {
 Vector2 Plane(const Vector3& v) { return {v.x, v.z}; }
 
 std::string Text(const Vector3& v) {
-  return fmt::format("({}, {}, {})", engine::FormatNumber(v.x), engine::FormatNumber(v.y), engine::FormatNumber(v.z));
+  return fmt::format("({}, {}, {})", engine::FormatNumber(v.x), engine::FormatNumber(v.y),
+                     engine::FormatNumber(v.z));
 }
 std::string Text(const Vector2& v) {
   return fmt::format("({}, {})", engine::FormatNumber(v.x), engine::FormatNumber(v.y));
@@ -114,13 +114,14 @@ void BirdBase::SetBirdEnemyData(int score, int fleeHp, int atkHp, int maxHp, int
   _score = score, _fleeHp = fleeHp, _atkHp = atkHp, _maxHp = maxHp, _id = id;
 }
 
-void BirdBase::SetBird(float minL, float maxL, const Vector3& centre, float height, float turnRange, float minFly,
-                       float maxFly, float playerYaw) {
+void BirdBase::SetBird(float minL, float maxL, const Vector3& centre, float height, float turnRange,
+                       float minFly, float maxFly, float playerYaw) {
   minLength = minL, maxLength = maxL, centerPos = centre, angleRange = turnRange;
   minflyLength = minFly, maxflyLength = maxFly, PlayerYRotation = playerYaw;
   const float theta = (playerYaw + static_cast<float>(Random::Range(-40, 40))) * engine::Mathf::Deg2Rad;
   const float distance = Random::Range(minL, maxL);
-  transform()->SetPosition(centre + Vector3::up() * height + Vector3(std::sin(theta), 0, std::cos(theta)) * distance);
+  transform()->SetPosition(centre + Vector3::up() * height +
+                           Vector3(std::sin(theta), 0, std::cos(theta)) * distance);
   Init();
 }
 
@@ -159,7 +160,8 @@ void BirdBase::AddNextWanderPoint(const Vector3& point) {
     const Vector3 v = point - s;
     const float length = v.magnitude();
     const int n = static_cast<int>(std::floor(length * static_cast<float>(mpf)));
-    for (int i = 1; i < n; ++i) ToMovePoints.push_back(s + v / (length * static_cast<float>(mpf)) * static_cast<float>(i));
+    for (int i = 1; i < n; ++i)
+      ToMovePoints.push_back(s + v / (length * static_cast<float>(mpf)) * static_cast<float>(i));
     ToMovePoints.push_back(point);
   } else {
     const Vector3 here = transform()->position();
@@ -225,10 +227,11 @@ Vector3 BirdBase::GetWanderPosition() {
   const float factor = animals::TurnFactor(d, minLength, maxLength);
   const float turn = std::clamp(Random::Range(factor - 0.4f, factor + 0.4f), 0.0f, 1.0f);
   const float yaw = transform()->eulerAngles().y * engine::Mathf::Deg2Rad;
-  const Vector2 raw = MyTools::GetWanderPosition(d < mid ? Dir::run_away : Dir::get_close, static_cast<int>(angleRange),
-                                                 step, turn, Plane(centerPos), Plane(here),
-                                                 Vector2(std::sin(yaw), std::cos(yaw)));
-  const animals::SectorClip clip = animals::ClipToSector(Plane(centerPos), PlayerYRotation, angleMovein, Plane(here), raw);
+  const Vector2 raw =
+      MyTools::GetWanderPosition(d < mid ? Dir::run_away : Dir::get_close, static_cast<int>(angleRange), step,
+                                 turn, Plane(centerPos), Plane(here), Vector2(std::sin(yaw), std::cos(yaw)));
+  const animals::SectorClip clip =
+      animals::ClipToSector(Plane(centerPos), PlayerYRotation, angleMovein, Plane(here), raw);
   hitRange = clip.hitRange;
   inrange = clip.inrange;
   if (!clip.joined) {
@@ -260,7 +263,8 @@ void BirdBase::Attacked(int power) {
   } else {
     Play(hitedSound.Get());
     Trigger("backtofly");
-    if (_maxHp > 0 && static_cast<float>(_currentHp) / static_cast<float>(_maxHp) <= static_cast<float>(_fleeHp) / 100.0f) {
+    if (_maxHp > 0 &&
+        static_cast<float>(_currentHp) / static_cast<float>(_maxHp) <= static_cast<float>(_fleeHp) / 100.0f) {
       minflyLength = 20, maxflyLength = 50, minLength = 200, maxLength = 210;
     }
     ResetWanderPoint();
@@ -279,10 +283,12 @@ void BirdBase::Death() {
   if (_state == AnimalState::die) return;
   _state = AnimalState::die;
   // The head sphere too: a falling bird takes no more hits.
-  for (auto* sphere : gameObject()->GetComponentsInChildren<engine::SphereCollider>(true)) sphere->SetEnabled(false);
+  for (auto* sphere : gameObject()->GetComponentsInChildren<engine::SphereCollider>(true))
+    sphere->SetEnabled(false);
   const int amount = money();
   if (GameManager* game = GameManager::Instance()) game->SetNowScore(game->NowScore() + amount);
-  if (WaveManager* wave = WaveManager::instance(); wave != nullptr && wave->OnDeathEvent) wave->OnDeathEvent(amount);
+  if (WaveManager* wave = WaveManager::instance(); wave != nullptr && wave->OnDeathEvent)
+    wave->OnDeathEvent(amount);
   Play(deathSound.Get());
   moveOnPoints = false;
   ToMovePoints.clear();
@@ -292,7 +298,11 @@ void BirdBase::Death() {
   engine::RaycastHit hit;
   // No ground under the bird: it falls to height 0.
   const float ground = engine::Physics::Raycast(engine::Ray(here, Vector3::down()), hit) ? hit.point.y : 0.0f;
-  Invoke([h = engine::Handle<BirdBase>(this)] { if (h) h->CloseUI(); }, 1.0f);
+  Invoke(
+      [h = engine::Handle<BirdBase>(this)] {
+        if (h) h->CloseUI();
+      },
+      1.0f);
   StartCoroutine(FallThenLie(ground, std::fabs(here.y - ground) / 2.5f));
 }
 
@@ -319,36 +329,14 @@ void BirdBase::CloseUI() { animals::CloseBar(bloodUI.Get()); }
 std::string BirdBase::GetInfo() const { return animals::InfoText(_id, "\n", money()); }
 int BirdBase::GetEnemyAttackRatio() const { return Row() != nullptr ? Row()->attackRatio : 0; }
 
-engine::GameObject* BirdBase::body() const {
-  if (_body == nullptr) {
-    if (auto* r = GetComponentInChildren<engine::PosedMeshRenderer>(true)) _body = r->gameObject();
-  }
-  return _body.Get();
-}
+engine::GameObject* BirdBase::body() const { return animals::FindBody(*this, _body); }
 
 engine::Material* BirdBase::normalmat() const { return _normalmat.Get(); }
 
 engine::Material* BirdBase::nightvisionmat() const {
-  if (_nightvisionmat == nullptr) {
-    engine::Material* source = engine::Resources::Load<engine::Material>("EnemyPrefab/My/aninightvisionmat");
-    if (source == nullptr) return nullptr;
-    nightMaterial_ = engine::Material::Create(*source);
-    engine::Material* normal = _normalmat.Get();
-    nightMaterial_->SetTexture("_Albedo", normal != nullptr ? normal->GetTexture("_MainTex") : nullptr);
-    _nightvisionmat = nightMaterial_.get();
-  }
-  return _nightvisionmat.Get();
+  return animals::NightVisionCopy(_nightvisionmat, nightMaterial_, _normalmat.Get());
 }
 
-void BirdBase::TurnToNightVisionMode() {
-  engine::GameObject* b = body();
-  engine::Material* night = nightvisionmat();
-  if (b == nullptr || night == nullptr) return;
-  if (auto* r = b->GetComponent<engine::Renderer>()) r->SetSharedMaterial(night);
-}
+void BirdBase::TurnToNightVisionMode() { animals::SetBodyMaterial(body(), nightvisionmat()); }
 
-void BirdBase::TurnToNormalMode() {
-  engine::GameObject* b = body();
-  if (b == nullptr || _normalmat == nullptr) return;
-  if (auto* r = b->GetComponent<engine::Renderer>()) r->SetSharedMaterial(_normalmat.Get());
-}
+void BirdBase::TurnToNormalMode() { animals::SetBodyMaterial(body(), _normalmat.Get()); }

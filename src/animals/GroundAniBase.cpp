@@ -18,7 +18,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/NumberFormat.h"
@@ -27,7 +26,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/random/Random.h"
 #include "engine/render/Material.h"
-#include "engine/render/PosedMeshRenderer.h"
 #include "engine/routine/Waits.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Image.h"
@@ -45,7 +43,8 @@ constexpr const char* kAllTriggers[] = {"idel", "walk", "run", "die", "attack", 
 Vector2 Plane(const Vector3& v) { return {v.x, v.z}; }
 
 std::string Text(const Vector3& v) {
-  return fmt::format("({}, {}, {})", engine::FormatNumber(v.x), engine::FormatNumber(v.y), engine::FormatNumber(v.z));
+  return fmt::format("({}, {}, {})", engine::FormatNumber(v.x), engine::FormatNumber(v.y),
+                     engine::FormatNumber(v.z));
 }
 
 }  // namespace
@@ -138,7 +137,8 @@ const MyEnemyData* GroundAniBase::Row() const { return MyData::GetEnemyDataByID(
 engine::NavMeshAgent* GroundAniBase::Agent() const { return GetComponent<engine::NavMeshAgent>(); }
 engine::Animator* GroundAniBase::Anim() const { return GetComponentInChildren<engine::Animator>(true); }
 
-void GroundAniBase::SendToGame(const std::string& message, engine::Object* obj, float seconds, bool hasSeconds) {
+void GroundAniBase::SendToGame(const std::string& message, engine::Object* obj, float seconds,
+                               bool hasSeconds) {
   GameManager* game = GameManager::Instance();
   if (game == nullptr) return;
   game->SendMyMessage(message, obj, hasSeconds ? std::any(seconds) : std::any());
@@ -151,8 +151,10 @@ void GroundAniBase::SetAnimatorSpeeds() {
   }
 }
 
-void GroundAniBase::SetEnemyData(int score, int fleeHp, int atkHp, int maxHp, int id, bool small, float scale) {
-  _score = score, _fleeHp = fleeHp, _atkHp = atkHp, _maxHp = maxHp, _id = id, isSmall = small, bodyscale = scale;
+void GroundAniBase::SetEnemyData(int score, int fleeHp, int atkHp, int maxHp, int id, bool small,
+                                 float scale) {
+  _score = score, _fleeHp = fleeHp, _atkHp = atkHp, _maxHp = maxHp, _id = id, isSmall = small,
+  bodyscale = scale;
   SetCurrentHp(maxHp);
 }
 
@@ -160,14 +162,16 @@ void GroundAniBase::SetCurrentHp(int value) {
   _currentHp = value;
   // The bar follows the health; it only shows when aimed at or charging.
   if (MyBloodUI* bar = bloodUI.Get()) {
-    if (engine::Image* fill = bar->HealthBar.Get()) fill->SetFillAmount(_maxHp > 0 ? static_cast<float>(value) / _maxHp : 0);
+    if (engine::Image* fill = bar->HealthBar.Get())
+      fill->SetFillAmount(_maxHp > 0 ? static_cast<float>(value) / _maxHp : 0);
   }
 }
 
-void GroundAniBase::SetPosData(float minL, float maxL, const Vector3& player, float playerYaw, float turnRange,
-                               float maxMove, float minMove) {
+void GroundAniBase::SetPosData(float minL, float maxL, const Vector3& player, float playerYaw,
+                               float turnRange, float maxMove, float minMove) {
   minLength = minL, maxLength = maxL, PlayerPos = player, PlayerYRotation = playerYaw;
-  angleRange = std::trunc(turnRange), maxMoveLength = std::trunc(maxMove), minMoveLength = std::trunc(minMove);
+  angleRange = std::trunc(turnRange), maxMoveLength = std::trunc(maxMove),
+  minMoveLength = std::trunc(minMove);
 }
 
 void GroundAniBase::Init(const Vector3& groundPos, std::function<void()> onAttack) {
@@ -203,10 +207,11 @@ void GroundAniBase::OnReachPoint() {
     engine::NavMeshAgent* agent = Agent();
     const Vector3 destination = agent != nullptr ? agent->destination() : PlayerPos;
     if (act || destination != PlayerPos) {
-      std::string line = fmt::format("{} __ {}  playerpos: {}  animalpos: {}   targetpos: {}",
-                                     engine::FormatNumber(agent != nullptr ? agent->remainingDistance() : 0.0f),
-                                     engine::FormatNumber(agent != nullptr ? agent->stoppingDistance : 0.0f),
-                                     Text(PlayerPos), Text(transform()->position()), Text(destination));
+      std::string line =
+          fmt::format("{} __ {}  playerpos: {}  animalpos: {}   targetpos: {}",
+                      engine::FormatNumber(agent != nullptr ? agent->remainingDistance() : 0.0f),
+                      engine::FormatNumber(agent != nullptr ? agent->stoppingDistance : 0.0f),
+                      Text(PlayerPos), Text(transform()->position()), Text(destination));
       for (const Vector3& p : poss) line += " " + Text(p);
       engine::Log::Info("{}", line);
       ChangeState(AnimalState::attacking);
@@ -359,7 +364,8 @@ void GroundAniBase::Flee() {
   // Away from the player: a wander step taken in the run-away direction, kept in the sector.
   Vector3 away = Vector3(here.x - PlayerPos.x, 0, here.z - PlayerPos.z);
   away = away.sqrMagnitude() > 1e-6f ? away.normalized() : transform()->forward();
-  const float step = Random::Range(std::max(1.0f, minMoveLength), std::max(minMoveLength + 1.0f, maxMoveLength)) * 2.0f;
+  const float step =
+      Random::Range(std::max(1.0f, minMoveLength), std::max(minMoveLength + 1.0f, maxMoveLength)) * 2.0f;
   const Vector2 raw = Plane(here) + Vector2(away.x, away.z) * step;
   const animals::SectorClip clip =
       animals::ClipToSector(Plane(PlayerPos), PlayerYRotation, angleMovein, Plane(here), raw);
@@ -453,7 +459,8 @@ void GroundAniBase::Death() {
   }
   const int amount = money();
   if (GameManager* game = GameManager::Instance()) game->SetNowScore(game->NowScore() + amount);
-  if (WaveManager* wave = WaveManager::instance(); wave != nullptr && wave->OnDeathEvent) wave->OnDeathEvent(amount);
+  if (WaveManager* wave = WaveManager::instance(); wave != nullptr && wave->OnDeathEvent)
+    wave->OnDeathEvent(amount);
   SetTrigger("die");
   StartCoroutine(DeathThenDown());
 }
@@ -511,9 +518,12 @@ engine::Routine GroundAniBase::MoveOnTriggerIE() {
     const float small = SmallFactor();
     if (a != nullptr && !Triggers.empty() && !inAttackAni && !a->IsInTransition(0)) {
       if (agent != nullptr) {
-        if (nowtrigger == "run") agent->speed = fleeSpeed * small;
-        else if (nowtrigger == "walk") agent->speed = wanderSpeed * small;
-        else if (nowtrigger == "idel") agent->speed = 0;
+        if (nowtrigger == "run")
+          agent->speed = fleeSpeed * small;
+        else if (nowtrigger == "walk")
+          agent->speed = wanderSpeed * small;
+        else if (nowtrigger == "idel")
+          agent->speed = 0;
       }
       co_await engine::WaitForEndOfFrame();
       co_await engine::WaitForFixedUpdate();
@@ -538,11 +548,16 @@ engine::Routine GroundAniBase::MoveOnTriggerIE() {
       const engine::AnimatorTransitionInfo info = a->GetAnimatorTransitionInfo(0);
       const float t = std::clamp(info.normalizedTime, 0.0f, 1.0f);
       float from = -1, to = -1;
-      if (info.IsName("Base Layer.idel -> Base Layer.walk")) from = 0, to = wanderSpeed;
-      else if (info.IsName("Base Layer.idel -> Base Layer.run")) from = 0, to = fleeSpeed;
-      else if (info.IsName("Base Layer.walk -> Base Layer.run")) from = wanderSpeed, to = fleeSpeed;
-      else if (info.IsName("Base Layer.run -> Base Layer.walk")) from = fleeSpeed, to = wanderSpeed;
-      else if (info.IsName("Base Layer.walk -> Base Layer.idel")) from = wanderSpeed, to = 0;
+      if (info.IsName("Base Layer.idel -> Base Layer.walk"))
+        from = 0, to = wanderSpeed;
+      else if (info.IsName("Base Layer.idel -> Base Layer.run"))
+        from = 0, to = fleeSpeed;
+      else if (info.IsName("Base Layer.walk -> Base Layer.run"))
+        from = wanderSpeed, to = fleeSpeed;
+      else if (info.IsName("Base Layer.run -> Base Layer.walk"))
+        from = fleeSpeed, to = wanderSpeed;
+      else if (info.IsName("Base Layer.walk -> Base Layer.idel"))
+        from = wanderSpeed, to = 0;
       if (from >= 0) agent->speed = (from + (to - from) * t) * small;
     }
     co_await engine::WaitForFixedUpdate();
@@ -559,27 +574,34 @@ Vector3 GroundAniBase::GetWanderPosition(bool min2) {
   const float mid = minLength + (maxLength - minLength) / 2;
   const float turn = animals::TurnFactor(d, minLength, maxLength);
   const float yaw = transform()->eulerAngles().y * engine::Mathf::Deg2Rad;
-  const Vector2 raw = MyTools::GetWanderPosition(d < mid ? Dir::run_away : Dir::get_close, static_cast<int>(angleRange),
-                                                 step, turn, Plane(PlayerPos), Plane(here),
-                                                 Vector2(std::sin(yaw), std::cos(yaw)));
-  const animals::SectorClip clip = animals::ClipToSector(Plane(PlayerPos), PlayerYRotation, angleMovein, Plane(here), raw);
+  const Vector2 raw =
+      MyTools::GetWanderPosition(d < mid ? Dir::run_away : Dir::get_close, static_cast<int>(angleRange), step,
+                                 turn, Plane(PlayerPos), Plane(here), Vector2(std::sin(yaw), std::cos(yaw)));
+  const animals::SectorClip clip =
+      animals::ClipToSector(Plane(PlayerPos), PlayerYRotation, angleMovein, Plane(here), raw);
   hitRange = clip.hitRange;
   inrange = clip.inrange;
   if (!clip.joined) {
-    engine::Log::Error("hit join not join {}   {}   {}   {}   {}   {}  anyway: ({}, {})", gameObject()->name(),
-                       clip.leftJoin, clip.rightJoin, clip.segmentText, clip.leftText, clip.rightText,
-                       engine::FormatNumber(clip.rightPoint.x), engine::FormatNumber(clip.rightPoint.y));
+    engine::Log::Error("hit join not join {}   {}   {}   {}   {}   {}  anyway: ({}, {})",
+                       gameObject()->name(), clip.leftJoin, clip.rightJoin, clip.segmentText, clip.leftText,
+                       clip.rightText, engine::FormatNumber(clip.rightPoint.x),
+                       engine::FormatNumber(clip.rightPoint.y));
   }
   engine::RaycastHit hit;
-  if (engine::Physics::Raycast(engine::Ray(Vector3(clip.target.x, 2000, clip.target.y), Vector3::down()), hit, 10000)) {
+  if (engine::Physics::Raycast(engine::Ray(Vector3(clip.target.x, 2000, clip.target.y), Vector3::down()), hit,
+                               10000)) {
     return hit.point;
   }
   engine::Log::Error("在场景中跑出去了");
   return Vector3(2000, 2000, 2000);
 }
 
-std::string GroundAniBase::chineseName() const { return Row() != nullptr ? Row()->chineseName : std::string(); }
-std::string GroundAniBase::englishName() const { return Row() != nullptr ? Row()->englishName : std::string(); }
+std::string GroundAniBase::chineseName() const {
+  return Row() != nullptr ? Row()->chineseName : std::string();
+}
+std::string GroundAniBase::englishName() const {
+  return Row() != nullptr ? Row()->englishName : std::string();
+}
 std::string GroundAniBase::describe() const { return Row() != nullptr ? Row()->describe : std::string(); }
 bool GroundAniBase::isbird() const { return Row() != nullptr && Row()->bird; }
 std::string GroundAniBase::prefabName() const { return Row() != nullptr ? Row()->name : std::string(); }
@@ -614,39 +636,17 @@ void GroundAniBase::EnemyRunAttack() {
   ChangeState(AnimalState::runtoattack);
 }
 
-engine::GameObject* GroundAniBase::body() const {
-  if (_body == nullptr) {
-    if (auto* r = GetComponentInChildren<engine::PosedMeshRenderer>(true)) _body = r->gameObject();
-  }
-  return _body.Get();
-}
+engine::GameObject* GroundAniBase::body() const { return animals::FindBody(*this, _body); }
 
 engine::Material* GroundAniBase::normalmat() const { return _normalmat.Get(); }
 
 engine::Material* GroundAniBase::nightvisionmat() const {
-  if (_nightvisionmat == nullptr) {
-    engine::Material* source = engine::Resources::Load<engine::Material>("EnemyPrefab/My/aninightvisionmat");
-    if (source == nullptr) return nullptr;
-    nightMaterial_ = engine::Material::Create(*source);
-    engine::Material* normal = _normalmat.Get();
-    nightMaterial_->SetTexture("_Albedo", normal != nullptr ? normal->GetTexture("_MainTex") : nullptr);
-    _nightvisionmat = nightMaterial_.get();
-  }
-  return _nightvisionmat.Get();
+  return animals::NightVisionCopy(_nightvisionmat, nightMaterial_, _normalmat.Get());
 }
 
-void GroundAniBase::TurnToNightVisionMode() {
-  engine::GameObject* b = body();
-  engine::Material* night = nightvisionmat();
-  if (b == nullptr || night == nullptr) return;
-  if (auto* r = b->GetComponent<engine::Renderer>()) r->SetSharedMaterial(night);
-}
+void GroundAniBase::TurnToNightVisionMode() { animals::SetBodyMaterial(body(), nightvisionmat()); }
 
-void GroundAniBase::TurnToNormalMode() {
-  engine::GameObject* b = body();
-  if (b == nullptr || _normalmat == nullptr) return;
-  if (auto* r = b->GetComponent<engine::Renderer>()) r->SetSharedMaterial(_normalmat.Get());
-}
+void GroundAniBase::TurnToNormalMode() { animals::SetBodyMaterial(body(), _normalmat.Get()); }
 
 void GroundAniBase::DisableSelf() {
   act = false;
