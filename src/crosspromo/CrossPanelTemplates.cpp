@@ -56,17 +56,7 @@ GameObject* Stretched(const char* name, GameObject* parent, Vector2 inset = Vect
 }
 
 engine::Image* Panel(GameObject* go, const Color& top, const Color& bottom, float radius, bool raycast) {
-  engine::UiArt::RoundedRectStyle style;
-  style.width = 96;
-  style.height = 96;
-  style.radius = radius;
-  style.fill = top;
-  style.fillBottom = bottom;
-  auto* image = go->AddComponent<engine::Image>();
-  image->SetSprite(engine::UiArt::RoundedRect(style));
-  image->type = engine::Image::Type::Sliced;
-  image->raycastTarget = raycast;
-  return image;
+  return engine::UiArt::AddRoundedPanel(go, top, bottom, radius, raycast);
 }
 
 engine::Text* Label(GameObject* go, const std::string& text, int size, const Color& color,

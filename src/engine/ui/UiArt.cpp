@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/Texture2D.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 namespace {
@@ -259,5 +261,20 @@ std::shared_ptr<Sprite> UiArt::Crosshair(int size, float thickness, float gap, c
 }
 
 size_t UiArt::cachedCount() { return Cache().size(); }
+
+Image* UiArt::AddRoundedPanel(GameObject* go, const Color& top, const Color& bottom, float radius,
+                              bool raycast) {
+  RoundedRectStyle style;
+  style.width = 96;
+  style.height = 96;
+  style.radius = radius;
+  style.fill = top;
+  style.fillBottom = bottom;
+  auto* image = go->AddComponent<Image>();
+  image->SetSprite(RoundedRect(style));
+  image->type = Image::Type::Sliced;
+  image->raycastTarget = raycast;
+  return image;
+}
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+class GameObject;
+class Image;
+
 // Interface art drawn in code: anti-aliased shapes rendered into textures once and cached by
 // their parameters, so panels can be drawn without image files. Shapes are white by default so an
 // Image's colour tints them; rounded rectangles carry a nine-slice border and stretch to any size.
@@ -40,6 +43,9 @@ class UiArt final {
                                                          const Color& color = Color::white());
   // A gold coin with a rim and a raised star.
   [[nodiscard]] static std::shared_ptr<Sprite> Coin(int size);
+  // A sliced rounded card with a vertical gradient from `top` to `bottom`, added to `go`.
+  static Image* AddRoundedPanel(GameObject* go, const Color& top, const Color& bottom, float radius,
+                                bool raycast = true);
   [[nodiscard]] static std::shared_ptr<Sprite> Lock(int size, const Color& color = Color::white());
   [[nodiscard]] static std::shared_ptr<Sprite> Crosshair(int size, float thickness, float gap,
                                                          const Color& color = Color::white());
