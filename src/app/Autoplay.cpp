@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/Automation.h"
+#include "app/BenchReport.h"
 #include "engine/platform/Files.h"
 
 namespace autoplay {
@@ -57,18 +58,19 @@ nlohmann::ordered_json ToJson(const std::vector<LevelRow>& rows) {
                       {"bulletsLeft", r.bulletsLeft},
                       {"moneyEarned", r.moneyEarned},
                       {"gameSeconds", r.gameSeconds},
-                      {"wallSeconds", r.wallSeconds}});
+                      {"wallSeconds", r.wallSeconds},
+                      {"residentMiB", r.residentMiB}});
   }
   return {{"levels", levels}};
 }
 
 std::string ToCsv(const std::vector<LevelRow>& rows) {
   std::string out =
-      "level,type,scene,outcome,stars,shots,hits,headHits,bulletsLeft,moneyEarned,gameSeconds,wallSeconds\n";
+      "level,type,scene,outcome,stars,shots,hits,headHits,bulletsLeft,moneyEarned,gameSeconds,wallSeconds,residentMiB\n";
   for (const LevelRow& r : rows) {
-    out += fmt::format("{},{},{},{},{},{},{},{},{},{},{:.3f},{:.3f}\n", r.level, CsvField(r.type), CsvField(r.scene),
-                       r.outcome, r.stars, r.shots, r.hits, r.headHits, r.bulletsLeft, r.moneyEarned, r.gameSeconds,
-                       r.wallSeconds);
+    out += fmt::format("{},{},{},{},{},{},{},{},{},{},{:.3f},{:.3f},{:.1f}\n", r.level, CsvField(r.type),
+                       CsvField(r.scene), r.outcome, r.stars, r.shots, r.hits, r.headHits, r.bulletsLeft, r.moneyEarned,
+                       r.gameSeconds, r.wallSeconds, r.residentMiB);
   }
   return out;
 }
@@ -371,6 +373,7 @@ LevelRow Bot::PlayLevel() {
     if (outcome == "stuck") lastState_ = State().dump();
     row.gameSeconds = State().value("unscaledTime", 0.0) - gameStart;
     row.wallSeconds = Seconds(wallStart);
+    row.residentMiB = bench::ResidentMiB();
     return row;
   };
   if (!EnterBattle()) return finish("stuck");

@@ -33,6 +33,7 @@ struct LevelRow {
   int moneyEarned = 0;
   double gameSeconds = 0;
   double wallSeconds = 0;
+  double residentMiB = 0;  // the process's resident memory as the level ended (a soak reads its growth)
 };
 
 [[nodiscard]] nlohmann::ordered_json ToJson(const std::vector<LevelRow>& rows);
