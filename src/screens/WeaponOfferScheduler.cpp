@@ -10,6 +10,7 @@
 #include "profile/SaveData.h"
 #include "screens/RookiePanel.h"
 #include "screens/WeaponOfferPanel.h"
+#include "ui/BattlePanel.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -55,7 +56,9 @@ void WeaponOfferScheduler::Update() {
     superOffered = false;
     return;
   }
-  if (!gm->NowWeapon() || !OnlyTheBattleDisplay()) return;
+  // Once the goal is reached the result is on its way: an offer opened now would end up under
+  // the result panel and keep the battle display on the stack after the return to the hub.
+  if (!gm->NowWeapon() || !OnlyTheBattleDisplay() || !BattlePanel::isend) return;
   SaveData& profile = SaveData::Instance();
   if (!startChecked) {
     startChecked = true;

@@ -4,6 +4,7 @@
 #include "battle/IPlayerWeapon.h"
 #include "data/MyWeaponData.h"
 #include "screens/WeaponOfferScheduler.h"
+#include "ui/BattlePanel.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ class WeaponOfferSchedulerTest : public ScreenTest {
     gm->SetBulletNumber(bullets);
     if (!gm->NowWeapon()) gm->nowWeapon = engine::GameObject::Create("Gun")->AddComponent<HeldWeapon>();
     gm->gameState = GameState::Battle;
+    BattlePanel::isend = true;  // the battle has not been won yet
     Step(2);
   }
   [[nodiscard]] std::vector<std::string> Panels() const {
@@ -82,6 +84,17 @@ TEST_F(WeaponOfferSchedulerTest, TheSuperOfferOncePerBattleWhenTheBulletsRunLow)
   gm->SetBulletNumber(2);
   Step(2);
   EXPECT_TRUE(Panels().empty()) << "once per battle";
+}
+
+TEST_F(WeaponOfferSchedulerTest, NoOfferOnceTheGoalIsReached) {
+  // The last shot reaches the goal and leaves the bullets low: the result follows a moment later
+  // with the battle still running, and an offer opened then would sit under the result panel.
+  for (int id : {0, 1, 2}) SaveData::Instance().List_WeaponGot().Add(id);
+  Battle(4, 12);
+  BattlePanel::isend = false;
+  gm->SetBulletNumber(3);
+  Step(2);
+  EXPECT_TRUE(Panels().empty());
 }
 
 TEST_F(WeaponOfferSchedulerTest, NoSuperOfferWhenEveryWeaponIsOwned) {
