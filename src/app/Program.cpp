@@ -59,6 +59,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Half a second of game time: about what a scene's preparation takes on a slow machine.
+constexpr int kHeadlessHandOverFrames = 30;
+
 // The assets folder: the one given, else next to an installed program, else the source tree's.
 std::string FindAssets(const std::string& given) {
   if (!given.empty()) return given;
@@ -535,6 +538,10 @@ int Program::Run() {
   // times themselves come from the recording.
   if (!options_.replay.empty()) engineOptions.fixedFrameStep = replayFrameStep_;
   engineOptions.seed = options_.seed ? *options_.seed : engine::Recording::Entropy();
+  // Headless, a worker's result (a scene's preparation) is taken a fixed number of frames after it
+  // was asked for, so a seeded run does not depend on how fast the machine is; a window takes it
+  // when it is ready.
+  engine::Recording::SetHandOverDelay(options_.headless && !options_.bench ? kHeadlessHandOverFrames : 0);
   // Everything from here on that reads the outside world goes into the recording (or comes from it).
   if (!options_.record.empty() && !StartRecording(engineOptions.seed, engineOptions.fixedFrameStep)) return 1;
   if (replayLog_) {

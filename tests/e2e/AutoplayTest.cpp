@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ TEST(AutoplayTest, ThreeLevelsFromAFreshProfileAreReportedInJsonAndCsv) {
   const std::vector<std::string> lines = Split(ReadWholeFile(data.path() + "/autoplay.csv"), '\n');
   ASSERT_EQ(lines.size(), 4u);
   const std::vector<std::string> header = Split(lines[0], ',');
-  ASSERT_EQ(header.size(), 12u) << lines[0];
+  ASSERT_EQ(header.size(), 13u) << lines[0];
   EXPECT_EQ(header[0], "level");
   EXPECT_EQ(header[3], "outcome");
   for (size_t i = 1; i < lines.size(); ++i) {
@@ -75,6 +76,37 @@ TEST(AutoplayTest, ThreeLevelsFromAFreshProfileAreReportedInJsonAndCsv) {
   for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
   }
+}
+
+// The report without the columns that measure the machine (wall seconds, resident memory).
+std::string GameColumns(const std::string& csv) {
+  std::string out;
+  for (const std::string& line : Split(csv, '\n')) {
+    std::vector<std::string> cells = Split(line, ',');
+    if (cells.size() > 2) cells.resize(cells.size() - 2);
+    for (const std::string& c : cells) out += c + ",";
+    out += "\n";
+  }
+  return out;
+}
+
+// A seeded headless run is the same from run to run: scene preparations on worker threads are
+// taken at fixed frames, not when the worker happens to finish. Two runs side by side, so their
+// workers race differently.
+TEST(AutoplayTest, TheSameSeedPlaysTheSameLevels) {
+  TempDir first, second;
+  auto launch = [](const TempDir& data) {
+    return std::make_unique<GameProcess>(std::vector<std::string>{"--data-dir", data.path(), "--seed", "11", "--autoplay", "5"},
+                                         GameProcess::Launch{true, false});
+  };
+  auto a = launch(first);
+  auto b = launch(second);
+  ASSERT_EQ(a->WaitForExit(), 0) << a->ErrorOutput();
+  ASSERT_EQ(b->WaitForExit(), 0) << b->ErrorOutput();
+  const std::string csvA = GameColumns(ReadWholeFile(first.path() + "/autoplay.csv"));
+  const std::string csvB = GameColumns(ReadWholeFile(second.path() + "/autoplay.csv"));
+  ASSERT_EQ(Split(csvA, '\n').size(), 6u) << csvA;
+  EXPECT_EQ(csvA, csvB);
 }
 
 // The bot takes the place of a script: both at once, or with a replay, is refused.

@@ -80,7 +80,7 @@ std::string GameProcess::ReadLine() {
     }
     pollfd p{fromChild_, POLLIN, 0};
     // A generous bound: a reply that never comes fails the test instead of hanging it.
-    if (poll(&p, 1, 120000) <= 0) return {};
+    if (poll(&p, 1, waitSeconds_ * 1000) <= 0) return {};
     char chunk[4096];
     const ssize_t n = read(fromChild_, chunk, sizeof chunk);
     if (n <= 0) return {};
@@ -118,7 +118,7 @@ int GameProcess::Finish() {
 
 int GameProcess::WaitForExit() {
   // A game that does not end in this time is stopped, and the test sees the failure code.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds_);
   while (std::chrono::steady_clock::now() < deadline && !ReadLine().empty()) {
   }
   int status = 0;

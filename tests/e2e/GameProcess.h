@@ -38,6 +38,8 @@ class GameProcess {
   int Finish();
   // Waits for the game to end on its own, reading its output meanwhile; the exit code.
   int WaitForExit();
+  // How long a reply, or the end of the game, may take (120 s unless set).
+  void SetWaitLimit(int seconds) { waitSeconds_ = seconds; }
   void Signal(int signal);
   [[nodiscard]] pid_t pid() const { return pid_; }
   // Everything the game wrote to stdout (replies) so far.
@@ -53,6 +55,7 @@ class GameProcess {
   std::string buffer_;
   int nextId_ = 1;
   std::vector<std::string> transcript_;
+  int waitSeconds_ = 120;
 };
 
 // A fresh temporary folder, removed at the end.

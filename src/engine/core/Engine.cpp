@@ -491,8 +491,10 @@ void Engine::ActivatePendingScene() {
   for (auto& op : asyncOps_) {
     if (op->isDone()) continue;
     // Progress shows after a frame has passed, as a background load would.
-    if (Time::frameCount() > op->requestFrame && Recording::HandOver("scene", op->order, op->prepared)) {
-      // A replay takes the preparation at the frame the recording did, waiting for it if need be.
+    if (Time::frameCount() > op->requestFrame &&
+        Recording::HandOver("scene", op->order, op->prepared, op->requestFrame)) {
+      // A replay, or a headless run's fixed hand-over, takes the preparation at its frame,
+      // waiting for it if need be.
       if (!op->prepared && op->worker.joinable()) op->worker.join();
       op->SetProgress(0.9f);
     }

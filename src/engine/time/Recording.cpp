@@ -1,5 +1,6 @@
 #include "engine/time/Recording.h"
 
+#include <atomic>
 #include <deque>
 #include <random>
 #include <set>
@@ -295,9 +296,20 @@ double Recording::FrameClock(double live) {
   return live;
 }
 
-bool Recording::HandOver(std::string_view what, uint64_t id, bool ready) {
+namespace {
+std::atomic<int> handOverDelayFrames{0};
+}  // namespace
+
+void Recording::SetHandOverDelay(int frames) { handOverDelayFrames = frames < 0 ? 0 : frames; }
+
+int Recording::handOverDelay() { return handOverDelayFrames; }
+
+bool Recording::HandOver(std::string_view what, uint64_t id, bool ready, int submittedFrame) {
   State& s = S();
   std::lock_guard lock(s.mutex);
+  if (s.mode != Mode::Replay && submittedFrame >= 0 && handOverDelayFrames > 0) {
+    ready = Time::frameCount() >= submittedFrame + handOverDelayFrames;
+  }
   if (s.mode == Mode::Record) {
     if (ready && s.handedOver.emplace(std::string(what), id).second) {
       WriteLocked(Time::frameCount(), "ready", Json{{"what", what}, {"id", id}});

@@ -60,7 +60,14 @@ class Recording final {
   [[nodiscard]] static double FrameClock(double live);
   // A worker-thread result `what`/`id` that is `ready` now: whether the main thread takes it
   // this frame. Replay says yes exactly at the recorded frame (the caller then waits for it).
-  [[nodiscard]] static bool HandOver(std::string_view what, uint64_t id, bool ready);
+  // With `submittedFrame` (the frame the work was asked for) and a hand-over delay set, a run
+  // that is not a replay takes it exactly `delay` frames after submission (the caller then waits
+  // for it), so how fast the worker was does not steer the run.
+  [[nodiscard]] static bool HandOver(std::string_view what, uint64_t id, bool ready, int submittedFrame = -1);
+  // Frames between a worker's submission and the hand-over of its result; 0 hands a result over
+  // as soon as it is ready (windowed play). Headless runs set a fixed delay. Kept across Stop.
+  static void SetHandOverDelay(int frames);
+  [[nodiscard]] static int handOverDelay();
   // How many queued main-thread actions run at this frame's drain, given `available` now.
   // Replay returns the recorded number (the caller waits for that many).
   [[nodiscard]] static size_t DrainCount(size_t available);

@@ -3,10 +3,13 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "CoreTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/time/Recording.h"
+#include "engine/time/Time.h"
 
 using namespace engine;
 using coretest::Calls;
@@ -158,6 +161,40 @@ TEST_F(SceneFlowTest, FailingPreparationOrCompletionCallbackIsLoggedAndTheLoadFi
   EXPECT_TRUE(Logged("navmesh bake failed"));
   EXPECT_TRUE(Logged("callback broke"));
   Step();  // the frame loop goes on
+}
+
+// With a hand-over delay (headless runs) a preparation is taken a fixed number of frames after the
+// load was asked for: a slow worker is waited for and a fast one held back, so both activate at
+// the same frame.
+TEST_F(SceneFlowTest, AHandOverDelayActivatesAtTheSameFrameHoweverFastThePreparation) {
+  struct DelayFor final {
+    DelayFor() { Recording::SetHandOverDelay(6); }
+    ~DelayFor() { Recording::SetHandOverDelay(6); }
+  } delay;
+  struct Case {
+    const char* scene;
+    int sleepMs;
+  };
+  std::vector<int> offsets;
+  for (const Case& c : {Case{"Quick", 0}, Case{"Slow", 150}}) {
+    const int ms = c.sleepMs;
+    SceneManager::RegisterScene(
+        c.scene, [](Scene&) {}, [ms] { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+    const int asked = Time::frameCount();
+    AsyncOperation* op = SceneManager::LoadSceneAsync(c.scene);
+    ASSERT_NE(op, nullptr);
+    if (ms == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));  // long done before it is due
+    int frames = 0;
+    while (Active() != c.scene && frames < 100) {
+      Step();
+      ++frames;
+    }
+    EXPECT_EQ(Active(), c.scene);
+    offsets.push_back(Time::frameCount() - asked);
+  }
+  ASSERT_EQ(offsets.size(), 2u);
+  EXPECT_EQ(offsets[0], offsets[1]);
+  EXPECT_GE(offsets[0], 6);
 }
 
 }  // namespace
