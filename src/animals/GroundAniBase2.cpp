@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -175,6 +176,7 @@ bool GroundAniBase2::ChangeState(AnimalState s) {
       // Only a battle in progress can be lost; a later arrival, or one after success, does nothing.
       GameManager* game = GameManager::Instance();
       if (game != nullptr && game->gameState == GameState::Battle) {
+        engine::Log::Info("Battle lost: the {} reached the player", gameObject()->name());
         if (AudioManager* audio = AudioManager::Instance()) {
           audio->PlaySound(AudioType::GlassBroken, 1);
           audio->PlaySound(AudioType::死亡, 1);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <utility>
 
 #include "app/Automation.h"
@@ -282,12 +283,52 @@ bool Bot::EnterBattle() {
   return false;
 }
 
+void Bot::Fire(const std::string& weaponPath, const Json& aim) {
+  Send("touch", {{"phase", "down"}, {"at", {640, 360}}});
+  // The scope rises once the last shot's recoil and reload are over and needs half a second up
+  // before a release fires; the sight follows the target meanwhile.
+  int scoped = 0;
+  for (int held = 0; held < 180 && scoped < 30; held += 5) {
+    Step(5);
+    if (!weaponPath.empty()) {
+      Json r = Send("get", {{"path", weaponPath}, {"component", "WeaponScript"}, {"property", "isAiming"}});
+      scoped = r.value("ok", false) && r["data"].value("isAiming", false) ? scoped + 5 : 0;
+    } else {
+      scoped += 5;
+    }
+    Send("aim", aim);
+  }
+  Send("touch", {{"phase", "up"}, {"at", {640, 360}}});
+  // The target moves on while the finger is down: aim again for the frame the release fires in.
+  Send("aim", aim);
+}
+
+bool Bot::ShootBlind(LevelRow& row, const std::string& weaponPath, const Json& from) {
+  // A random point around the player within the weapon's turn, at about the animals' height.
+  std::uniform_real_distribution<double> turn(0, 2 * 3.14159265358979), reach(30, 250), height(-15, 20);
+  for (int tries = 0; tries < 40; ++tries) {
+    const double a = turn(random_), r = reach(random_);
+    const Json point = Json::array({from[0].get<double>() + r * std::cos(a), from[1].get<double>() + height(random_),
+                                    from[2].get<double>() + r * std::sin(a)});
+    if (!Send("aim", {{"point", point}}).value("ok", false)) continue;
+    const int scoreBefore = State().value("score", 0);
+    Fire(weaponPath, {{"point", point}});
+    ++row.shots;
+    Step(90);
+    if (State().value("score", 0) > scoreBefore) ++row.hits;
+    return true;
+  }
+  return false;
+}
+
 bool Bot::ShootNearest(LevelRow& row) {
   DismissTopPanel();
   // The weapon's reload runs by itself; shots wait for it.
   Json weapon = Send("find", {{"component", "WeaponScript"}, {"includeInactive", false}});
+  std::string weaponPath;
   if (weapon.value("ok", false) && !weapon["data"]["objects"].empty()) {
     const std::string w = "#" + std::to_string(weapon["data"]["objects"][0]["id"].get<long long>());
+    weaponPath = w;
     for (int wait = 0; wait < 20; ++wait) {
       Json r = Send("get", {{"path", w}, {"component", "WeaponScript"}, {"property", "isReloading"}});
       if (!r.value("ok", false) || !r["data"].value("isReloading", false)) break;
@@ -297,11 +338,14 @@ bool Bot::ShootNearest(LevelRow& row) {
   Json eye = Send("find", {{"tag", "MainCamera"}, {"includeInactive", false}});
   Json from = Json::array({0, 0, 0});
   if (eye.value("ok", false) && !eye["data"]["objects"].empty()) from = eye["data"]["objects"][0]["position"];
+  if (aim_ == Aim::Unaimed) return ShootBlind(row, weaponPath, from);
 
   struct Candidate {
     std::string path;
     std::string component;  // whose "hp" tells a hit; empty for a target board
     double distance = 0;
+    bool wounded = false;  // its health bar shows: finished first, before it charges or runs off
+    double hp = 0;
   };
   std::vector<Candidate> candidates;
   auto distance = [&from](const Json& p) {
@@ -318,7 +362,9 @@ bool Bot::ShootNearest(LevelRow& row) {
       const std::string path = "#" + std::to_string(a["id"].get<long long>());
       Json hp = Send("get", {{"path", path}, {"component", c}, {"property", "hp"}});
       if (hp.value("ok", false) && hp["data"].value("hp", 0.0) > 0) {
-        candidates.push_back({path, c.get<std::string>(), distance(a["position"])});
+        Json max = Send("get", {{"path", path}, {"component", c}, {"property", "maxhp"}});
+        const bool wounded = max.value("ok", false) && hp["data"].value("hp", 0.0) < max["data"].value("maxhp", 0.0);
+        candidates.push_back({path, c.get<std::string>(), distance(a["position"]), wounded, hp["data"].value("hp", 0.0)});
       }
     }
   }
@@ -326,7 +372,20 @@ bool Bot::ShootNearest(LevelRow& row) {
   for (const Json& t : boards["data"]["objects"]) {
     candidates.push_back({"#" + std::to_string(t["id"].get<long long>()), "", distance(t["position"])});
   }
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+  // On a ground level a wounded animal may charge: a careful hunter first takes what one shot
+  // kills (as far as earlier hits have shown), then the animal farthest off, so that a charge
+  // leaves time for the next shot. Elsewhere the nearest is the surest shot.
+  const bool ground = row.type == "ground";
+  const double oneShot = biggestHit_;
+  std::sort(candidates.begin(), candidates.end(), [ground, oneShot](const Candidate& a, const Candidate& b) {
+    if (a.wounded != b.wounded) return a.wounded;
+    if (ground && !a.wounded) {
+      const bool killA = a.hp <= oneShot, killB = b.hp <= oneShot;
+      if (killA != killB) return killA;
+      if (!killA) return a.distance > b.distance;
+    }
+    return a.distance < b.distance;
+  });
 
   for (const Candidate& c : candidates) {
     Json aim = Send("aim", {{"path", c.path}});
@@ -337,20 +396,22 @@ bool Bot::ShootNearest(LevelRow& row) {
     const double hpBefore = c.component.empty()
                                 ? 0
                                 : Send("get", {{"path", c.path}, {"component", c.component}, {"property", "hp"}})["data"].value("hp", 0.0);
-    Send("touch", {{"phase", "down"}, {"at", {640, 360}}});
-    Step(30);
-    Send("touch", {{"phase", "up"}, {"at", {640, 360}}});
-    // The animal moves on while the finger is down: aim again for the frame the release fires in.
-    Send("aim", {{"path", c.path}});
-    Step(90);
-    const Json after = State();
+    Fire(weaponPath, {{"path", c.path}});
     ++row.shots;
+    // Watch the shot land for up to a second and a half; a careful player takes the next shot as
+    // soon as this one has told, not after a fixed pause (a wounded animal may be charging).
     bool hit = false;
-    if (!c.component.empty()) {
-      Json hp = Send("get", {{"path", c.path}, {"component", c.component}, {"property", "hp"}});
-      hit = !hp.value("ok", false) || hp["data"].value("hp", 0.0) < hpBefore;
-    } else {
-      hit = !Active(c.path) || after.value("score", 0) > before.value("score", 0);
+    for (int waited = 0; waited < 90 && !hit; waited += 10) {
+      Step(10);
+      if (!c.component.empty()) {
+        Json hp = Send("get", {{"path", c.path}, {"component", c.component}, {"property", "hp"}});
+        hit = !hp.value("ok", false) || hp["data"].value("hp", 0.0) < hpBefore;
+        if (hit && hp.value("ok", false) && hp["data"].value("hp", 0.0) > 0) {
+          biggestHit_ = std::max(biggestHit_, hpBefore - hp["data"].value("hp", 0.0));
+        }
+      } else {
+        hit = !Active(c.path) || State().value("score", 0) > before.value("score", 0);
+      }
     }
     if (hit) ++row.hits;
     if (hit && head) ++row.headHits;

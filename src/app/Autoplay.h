@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -73,7 +74,11 @@ class Bot final {
   // A level that has not ended after this many game seconds is recorded as stuck and the run stops.
   static constexpr double kLevelBoundSeconds = 20 * 60;
 
-  explicit Bot(int levels) : levels_(levels) {}
+  // How the bot points the weapon: at the best target, or at random points with no target in
+  // mind (a level must not be won that way).
+  enum class Aim { Aimed, Unaimed };
+
+  explicit Bot(int levels, Aim aim = Aim::Aimed) : levels_(levels), aim_(aim) {}
   ~Bot();
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
@@ -109,9 +114,16 @@ class Bot final {
   bool EnterBattle();
   // One aimed shot at the nearest living animal or target; false when none could be aimed at.
   bool ShootNearest(LevelRow& row);
+  // Touch down, hold until the scope has been up long enough while following `aim` (the aim
+  // command's arguments), release.
+  void Fire(const std::string& weaponPath, const Json& aim);
+  // One shot at a random point within the weapon's turn; a hit is a rise of the score.
+  bool ShootBlind(LevelRow& row, const std::string& weaponPath, const Json& from);
   LevelRow PlayLevel();
 
   int levels_;
+  Aim aim_;
+  std::mt19937 random_{20261224u};  // the bot's own draws, apart from the game's generator
   ReplyChannel channel_;
   std::ostream out_{&channel_};
   automation::Automation* protocol_ = nullptr;
@@ -120,6 +132,7 @@ class Bot final {
   std::vector<LevelRow> rows_;
   std::string error_;
   std::string lastState_;  // the protocol's state when a level got stuck
+  double biggestHit_ = 0;  // the most one shot has taken off an animal that lived on
 };
 
 }  // namespace autoplay

@@ -34,6 +34,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   auto* autoplay = app.add_option("--autoplay", o.autoplay, "Let the bot play this many levels and report them in the data folder")
                        ->check(CLI::Range(1, 100000));
   autoplay->excludes(replay)->excludes(bench)->excludes("--script")->excludes("--scene")->excludes("--level");
+  app.add_flag("--autoplay-unaimed", o.autoplayUnaimed,
+               "The bot fires at random points instead of aiming (a level should not be won so)")
+      ->needs(autoplay);
   record->excludes(replay)->excludes(bench);
   replay->excludes(bench)->excludes("--script")->excludes("--scene")->excludes("--level")->excludes("--seed");
   try {

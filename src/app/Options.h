@@ -25,6 +25,7 @@ struct Options {
   std::string record;  // write the run's recording here
   std::string replay;  // play this recording back headless
   int autoplay = 0;    // levels the bot plays; 0 for none
+  bool autoplayUnaimed = false;  // the bot fires at random points (a balance check)
 };
 
 // Parses argv. Returns the exit code to leave with (0 for --help/--version, 2 for bad options),

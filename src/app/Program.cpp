@@ -569,7 +569,8 @@ int Program::Run() {
   std::unique_ptr<automation::ScriptReader> script;
   if (scriptInput >= 0) script = StartScript(scriptInput);
   if (options_.autoplay > 0) {
-    bot = std::make_unique<autoplay::Bot>(options_.autoplay);
+    bot = std::make_unique<autoplay::Bot>(options_.autoplay, options_.autoplayUnaimed ? autoplay::Bot::Aim::Unaimed
+                                                                                     : autoplay::Bot::Aim::Aimed);
     SetUpAutomation(bot->replies());
   }
   if (!options_.replay.empty()) SetUpAutomation(nullOut_);  // the recorded requests, replies unread
