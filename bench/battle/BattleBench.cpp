@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -82,8 +83,15 @@ void BM_BattleFrame(benchmark::State& state) {
     return;
   }
   const int animals = Battle::AnimalsAlive();
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Get();
+  const uint64_t syncedBefore = physics.syncedObjects();
   for (auto _ : state) battle.engine().Step(1);
   state.counters["animals"] = animals;
+  state.counters["behaviours"] = static_cast<double>(battle.engine().behaviours().size());
+  state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+  // Bullet objects moved a frame: what the collider sync could not skip.
+  state.counters["synced"] = benchmark::Counter(static_cast<double>(physics.syncedObjects() - syncedBefore) /
+                                                static_cast<double>(state.iterations()));
   state.counters["frames"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["realTime"] =

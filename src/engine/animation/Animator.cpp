@@ -234,7 +234,7 @@ void Animator::CrossFade(std::string_view stateName, float normalizedTransitionD
 float Animator::EffectiveSpeed(const AnimatorState& s) const {
   if (s.speedParameter.empty()) return s.speed;
   const AnimatorController* c = BoundController();
-  const int i = c ? c->FindParameter(s.speedParameter) : -1;
+  const int i = c ? c->FindParameterCached(s.speedParameter, s.speedParameterIndex) : -1;
   if (i < 0 || c->parameters()[static_cast<size_t>(i)].type != PT::Float ||
       static_cast<size_t>(i) >= values_.size()) {
     return s.speed;
@@ -261,7 +261,7 @@ float Animator::Advance(const AnimatorController& c, Playing& p, float dt, std::
 
 bool Animator::ConditionsHold(const AnimatorController& c, const AnimatorStateTransition& t) const {
   for (const AnimatorCondition& cond : t.conditions) {
-    const int i = c.FindParameter(cond.parameter);
+    const int i = c.FindParameterCached(cond.parameter, cond.parameterIndex);
     if (i < 0 || static_cast<size_t>(i) >= values_.size()) return false;
     const Value& v = values_[static_cast<size_t>(i)];
     const PT type = c.parameters()[static_cast<size_t>(i)].type;
@@ -318,7 +318,7 @@ void Animator::StartTransition(const AnimatorController& c, int destination, flo
 void Animator::EvaluateTransitions(const AnimatorController& c, float fromTime, bool fromInclusive) {
   const AnimatorState& source = c.state(current_.state);
   auto fire = [&](const AnimatorStateTransition& t, bool anyState) {
-    const int destination = c.FindState(t.destinationState);
+    const int destination = c.FindStateCached(t.destinationState, t.destinationIndex);
     if (destination < 0) {
       Warn(t.destinationState, "transition to a state that does not exist:");
       return false;

@@ -141,6 +141,22 @@ int AnimatorController::FindParameter(std::string_view name) const {
   return it == parameterIndex_.end() ? -1 : it->second;
 }
 
+int AnimatorController::FindParameterCached(std::string_view name, int& cache) const {
+  if (cache >= 0 && static_cast<size_t>(cache) < parameters_.size() &&
+      parameters_[static_cast<size_t>(cache)].name == name) {
+    return cache;
+  }
+  cache = FindParameter(name);
+  return cache;
+}
+
+int AnimatorController::FindStateCached(std::string_view name, int& cache) const {
+  if (cache >= 0 && static_cast<size_t>(cache) < states_.size() && states_[static_cast<size_t>(cache)].name == name)
+    return cache;
+  cache = FindState(name);
+  return cache;
+}
+
 AnimatorState& AnimatorController::AddState(std::string name, float length, bool loop) {
   if (AnimatorState* existing = FindStateByName(name)) return *existing;
   const int index = static_cast<int>(states_.size());

@@ -27,6 +27,8 @@ struct AnimatorCondition {
   AnimatorConditionMode mode = AnimatorConditionMode::If;
   std::string parameter;
   float threshold = 0;
+  // Where `parameter` was last found (checked by name before use; see FindParameterCached).
+  mutable int parameterIndex = -1;
 };
 
 // A call into the object's behaviours when the state's clip passes `time` (normalised, 0..1).
@@ -54,6 +56,8 @@ struct AnimatorStateTransition {
   bool canTransitionToSelf = true;
   // Optional name for AnimatorTransitionInfo::IsUserName.
   std::string name;
+  // Where destinationState was last found (checked by name before use; see FindStateCached).
+  mutable int destinationIndex = -1;
 
   AnimatorStateTransition& AddCondition(AnimatorConditionMode mode, float threshold, std::string parameter);
   // Shorthands for the common cases.
@@ -80,6 +84,7 @@ struct AnimatorState {
   bool loop = false;
   float speed = 1;
   std::string speedParameter;
+  mutable int speedParameterIndex = -1;  // see FindParameterCached
   std::string tag;
   std::vector<AnimationEvent> events;
   // Evaluated in order; deque so references handed out stay valid.
@@ -136,6 +141,11 @@ class AnimatorController final : public Object {
   [[nodiscard]] const AnimatorState& state(int index) const { return states_[static_cast<size_t>(index)]; }
   [[nodiscard]] AnimatorState* FindStateByName(std::string_view name);
   [[nodiscard]] int FindState(std::string_view name) const;
+  // As FindParameter and FindState, remembering the answer in `cache`. Names are unique, so a
+  // cached index whose entry has the name is the answer; anything else is looked up again.
+  // Animators resolve their transitions every update: this spares a hash per condition.
+  [[nodiscard]] int FindParameterCached(std::string_view name, int& cache) const;
+  [[nodiscard]] int FindStateCached(std::string_view name, int& cache) const;
   [[nodiscard]] int defaultState() const { return defaultState_; }
   [[nodiscard]] const std::deque<AnimatorStateTransition>& anyStateTransitions() const { return anyState_; }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -9,6 +11,10 @@ namespace engine {
 // active and enabled, and OnDestroy when it goes (only if Awake ran).
 class Behaviour : public Component {
  public:
+  // The per-frame hooks. A base hook does nothing but note that this class leaves it alone, so
+  // the frame loop stops calling it; an override therefore never calls the base hook.
+  enum class Hook : uint8_t { Update = 1, FixedUpdate = 2, LateUpdate = 4, RenderObject = 8 };
+
   [[nodiscard]] bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
   // Enabled, on an object active in the hierarchy, and past Awake.
@@ -19,9 +25,9 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { MarkHookUnused(Hook::Update); }
+  virtual void FixedUpdate() { MarkHookUnused(Hook::FixedUpdate); }
+  virtual void LateUpdate() { MarkHookUnused(Hook::LateUpdate); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -36,6 +42,9 @@ class Behaviour : public Component {
   void RunStart();
   void RunDestroyCallbacks();
   virtual void OnStoppedBeingActive() {}
+  // The hook was found not overridden (its base version ran).
+  [[nodiscard]] bool HookUnused(Hook hook) const { return (unusedHooks_ & static_cast<uint8_t>(hook)) != 0; }
+  void MarkHookUnused(Hook hook) { unusedHooks_ |= static_cast<uint8_t>(hook); }
 
  private:
   bool enabled_ = true;
@@ -43,6 +52,7 @@ class Behaviour : public Component {
   bool startCalled_ = false;
   bool enabledState_ = false;
   bool destroyedCallbacks_ = false;
+  uint8_t unusedHooks_ = 0;
 };
 
 }  // namespace engine

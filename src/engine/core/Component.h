@@ -11,6 +11,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Reflector;
+class UiNodePart;
 
 // Anything attached to a GameObject. The object owns its components; a component lives exactly
 // as long as its object (or until it is destroyed on its own).
@@ -37,6 +38,9 @@ class Component : public Object {
 
   // Engine side.
   void AttachTo(GameObject* owner) { gameObject_ = owner; }
+  // The interface part this component is to the canvas pass, if any: a virtual call where a
+  // cross-cast per component of every visited object would cost far more.
+  [[nodiscard]] virtual UiNodePart* uiNodePart() { return nullptr; }
 
  private:
   GameObject* gameObject_ = nullptr;

@@ -118,10 +118,23 @@ void Engine::Advance(double seconds) {
   Step(std::max(frames, 1));
 }
 
-void Engine::ForEachSubsystem(const std::function<void(Subsystem&)>& f) {
+template <class F>
+void Engine::ForEachSubsystem(F&& f) {
   // By index: a hook may add a subsystem (GetOrAddSubsystem), which grows the list; the new one
   // is called from the next phase on.
   for (size_t i = 0; i < subsystems_.size(); ++i) f(*subsystems_[i]);
+}
+
+template <class F>
+void Engine::ForEachActiveBehaviour(Behaviour::Hook hook, F&& f) {
+  // Behaviours added during the loop wait for their Start next frame.
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b || b->HookUnused(hook) || !b->isActiveAndEnabled() || !b->startCalled() || b->IsMarkedForDestroy())
+      continue;
+    f(*b);
+  }
 }
 
 void Engine::Tick() {
@@ -144,13 +157,13 @@ void Engine::Tick() {
 
   RunFixedSteps();
   RunPendingStarts();
-  ForEachActiveBehaviour([](Behaviour& b) { SafeCall("Update", [&] { b.Update(); }); });
+  ForEachActiveBehaviour(Behaviour::Hook::Update, [](Behaviour& b) { SafeCall("Update", [&] { b.Update(); }); });
   routines_.ResumeAfterUpdate();
   RunInvokes();
   RunDelayedDestroys();
   ForEachSubsystem([&](Subsystem& s) { s.OnTweens(); });
   ForEachSubsystem([&](Subsystem& s) { s.OnAnimators(); });
-  ForEachActiveBehaviour([](Behaviour& b) { SafeCall("LateUpdate", [&] { b.LateUpdate(); }); });
+  ForEachActiveBehaviour(Behaviour::Hook::LateUpdate, [](Behaviour& b) { SafeCall("LateUpdate", [&] { b.LateUpdate(); }); });
   ForEachSubsystem([&](Subsystem& s) { s.OnLateUpdateDone(); });
   FlushDestroyed();
   ForEachSubsystem([&](Subsystem& s) { s.OnRender(); });
@@ -165,7 +178,7 @@ void Engine::RunFixedSteps() {
   int steps = 0;
   while (Time::fixedTime() + step <= Time::time() + 1e-5f && steps < maxSteps) {
     Time::BeginFixedStep();
-    ForEachActiveBehaviour([](Behaviour& b) { SafeCall("FixedUpdate", [&] { b.FixedUpdate(); }); });
+    ForEachActiveBehaviour(Behaviour::Hook::FixedUpdate, [](Behaviour& b) { SafeCall("FixedUpdate", [&] { b.FixedUpdate(); }); });
     ForEachSubsystem([&](Subsystem& s) { s.OnFixedStep(); });
     routines_.ResumeAfterFixedStep();
     Time::EndFixedStep();
@@ -173,13 +186,22 @@ void Engine::RunFixedSteps() {
   }
 }
 
-void Engine::ForEachActiveBehaviour(const std::function<void(Behaviour&)>& f) {
-  // Behaviours added during the loop wait for their Start next frame.
-  const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !b->isActiveAndEnabled() || !b->startCalled() || b->IsMarkedForDestroy()) continue;
-    f(*b);
+void Engine::RunRenderObjectHooks() {
+  // Handles, not pointers: a callback may destroy other behaviours at once.
+  std::vector<Handle<MonoBehaviour>> targets;
+  for (Behaviour* b : behaviours_) {
+    if (!b || b->HookUnused(Behaviour::Hook::RenderObject) || !b->isActiveAndEnabled() || b->IsMarkedForDestroy())
+      continue;
+    if (auto* mb = dynamic_cast<MonoBehaviour*>(b)) {
+      targets.emplace_back(mb);
+    } else {
+      b->MarkHookUnused(Behaviour::Hook::RenderObject);  // not a script: never has one
+    }
+  }
+  for (const auto& h : targets) {
+    MonoBehaviour* mb = h.Get();
+    if (!mb || !mb->isActiveAndEnabled()) continue;
+    SafeCall("OnRenderObject", [mb] { mb->OnRenderObject(); });
   }
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Subsystem.h"
@@ -129,6 +130,9 @@ class Engine final {
   [[nodiscard]] bool lifecycleHeld() const { return lifecycleHolds_ > 0; }
   void DeferLifecycle(Behaviour* behaviour);
   [[nodiscard]] const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+  // Calls OnRenderObject on every active and enabled script that has one (a backend's render
+  // step), skipping the behaviours that were found to have none.
+  void RunRenderObjectHooks();
 
   // Delayed calls of MonoBehaviour::Invoke.
   int AddInvoke(MonoBehaviour* owner, std::function<void()> action, float delay, float repeatRate);
@@ -151,8 +155,10 @@ class Engine final {
     float due = 0;
   };
 
-  void ForEachActiveBehaviour(const std::function<void(Behaviour&)>& f);
-  void ForEachSubsystem(const std::function<void(Subsystem&)>& f);
+  template <class F>
+  void ForEachActiveBehaviour(Behaviour::Hook hook, F&& f);
+  template <class F>
+  void ForEachSubsystem(F&& f);
   void RunPendingStarts();
   void RunInvokes();
   void RunDelayedDestroys();

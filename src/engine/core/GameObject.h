@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
@@ -143,11 +144,22 @@ T* GameObject::AddComponent(Args&&... args) {
   }
 }
 
+// The component as a T, or null. A final component class has no subclasses, so comparing the
+// dynamic type is enough, and much cheaper than a dynamic_cast through a deep hierarchy.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+
 // Components marked by Destroy are still found until the end-of-frame flush frees them.
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentAs<T>(c.get())) return t;
   }
   return nullptr;
 }
@@ -156,7 +168,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
   }
   return out;
 }
@@ -166,7 +178,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
   if (!includeInactive && !activeInHierarchy() && !isTemplate()) return;
   if (!includeInactive && !activeSelf_) return;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) {
+    if (auto* t = ComponentAs<T>(c.get())) {
       out.push_back(t);
       if (firstOnly) return;
     }

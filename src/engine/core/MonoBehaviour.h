@@ -43,8 +43,9 @@ class MonoBehaviour : public Behaviour {
   virtual void OnApplicationQuit() {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnTriggerEnter(Collider* /*other*/) {}
-  // After the cameras have drawn the scene; immediate line drawing goes here.
-  virtual void OnRenderObject() {}
+  // After the cameras have drawn the scene; immediate line drawing goes here. Like the frame
+  // hooks, an override never calls this base version.
+  virtual void OnRenderObject() { MarkHookUnused(Hook::RenderObject); }
 
   // Engine side.
   [[nodiscard]] uint64_t routineOwnerKey() const { return routineKey_; }

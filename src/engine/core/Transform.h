@@ -76,6 +76,11 @@ class Transform : public Component {
 
   // Bumped on every change of this transform's local values, so caches can tell.
   [[nodiscard]] uint32_t version() const { return version_; }
+  // An interface element's transform (RectTransform::Of casts without a dynamic_cast).
+  [[nodiscard]] bool isRectTransform() const { return isRect_; }
+
+ protected:
+  bool isRect_ = false;
 
  private:
   Vector3 localPosition_ = Vector3::zero();

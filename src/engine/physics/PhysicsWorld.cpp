@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -320,8 +322,15 @@ void DeliverTo(GameObject* go, const std::function<void(MonoBehaviour&)>& f) {
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      pairCache_(std::make_unique<btNullPairCache>()),
+      broadphase_(std::make_unique<btDbvtBroadphase>(pairCache_.get())),
       world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), config_.get())) {
+  // No pair search when an object moves (there is no pair list to fill); the trees are kept in
+  // shape by SyncTransforms instead of the pair pass that would otherwise do it.
+  broadphase_->m_deferedcollide = true;
+  // A moving object's box is widened ahead of it by half its size, so walking animals are
+  // re-inserted into the tree every few steps rather than every step.
+  broadphase_->setVelocityPrediction(1);
   collisionMatrix_.fill(~0u);
 }
 
@@ -427,7 +436,11 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  const uint64_t before = syncedObjects_;
   for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+  // Moved objects loosen the dynamic tree; one incremental pass each sync that moved something
+  // keeps ray casts as fast as a fresh tree.
+  if (syncedObjects_ != before) broadphase_->m_sets[0].optimizeIncremental(1);
 }
 
 // ---- queries ----

@@ -18,6 +18,8 @@ class btCollisionWorld;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
+class btDbvtBroadphase;
+class btOverlappingPairCache;
 
 namespace engine {
 
@@ -101,7 +103,10 @@ class PhysicsWorld final : public Subsystem {
 
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  // Queries and contact tests walk the broadphase trees directly; nothing reads Bullet's pair
+  // list, so the broadphase keeps none (moving an object costs a tree update, no pair search).
+  std::unique_ptr<btOverlappingPairCache> pairCache_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btCollisionWorld> world_;
 
   std::vector<Collider*> colliders_;  // registered while enabled; each unregisters itself

@@ -14,7 +14,7 @@ namespace engine {
 
 void Canvas::Awake() {
   // A canvas lays out rectangles: its object needs a RectTransform like every element below it.
-  if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+  if (!RectTransform::Of(transform())) gameObject()->AddComponent<RectTransform>();
 }
 
 void Canvas::OnEnable() {
@@ -73,7 +73,7 @@ Canvas* Canvas::rootCanvas() const {
   return const_cast<Canvas*>(root);
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(transform()); }
 
 Rect Canvas::pixelRect() const {
   if (!isRootCanvas()) {

@@ -24,6 +24,7 @@ class Canvas final : public Behaviour, public UiNodePart {
  public:
   void Awake() override;
   [[nodiscard]] UiNodeRole uiNodeRole() const override { return UiNodeRole::Canvas; }
+  [[nodiscard]] UiNodePart* uiNodePart() override { return this; }
   void OnEnable() override;
   void OnDisable() override;
   void Reflect(Reflector& r) override;

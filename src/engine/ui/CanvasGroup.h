@@ -14,6 +14,7 @@ class CanvasGroup final : public Behaviour, public UiNodePart {
  public:
   void Reflect(Reflector& r) override;
   [[nodiscard]] UiNodeRole uiNodeRole() const override { return UiNodeRole::CanvasGroup; }
+  [[nodiscard]] UiNodePart* uiNodePart() override { return this; }
 
   float alpha = 1.0f;
   bool interactable = true;

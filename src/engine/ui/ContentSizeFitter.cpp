@@ -13,7 +13,7 @@ void ContentSizeFitter::Reflect(Reflector& r) {
 }
 
 void ContentSizeFitter::Fit(int axis) {
-  auto* rt = dynamic_cast<RectTransform*>(transform());
+  auto* rt = RectTransform::Of(transform());
   const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
   if (!rt || mode == FitMode::Unconstrained) return;
   const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)

@@ -13,6 +13,7 @@ class ContentSizeFitter final : public MonoBehaviour, public ILayoutController, 
 
   void Reflect(Reflector& r) override;
   [[nodiscard]] UiNodeRole uiNodeRole() const override { return UiNodeRole::SizeFitter; }
+  [[nodiscard]] UiNodePart* uiNodePart() override { return this; }
   void SetLayoutHorizontal() override { Fit(0); }
   void SetLayoutVertical() override { Fit(1); }
 

@@ -186,16 +186,16 @@ void Dropdown::Show() {
   }
   GameObject* row = rowToggle->gameObject();
   row->SetActive(false);
-  auto* rowRect = dynamic_cast<RectTransform*>(row->transform());
+  auto* rowRect = RectTransform::Of(row->transform());
   const float rowHeight = rowRect ? rowRect->rect().height : 20.0f;
-  auto* content = dynamic_cast<RectTransform*>(row->transform()->parent());
+  auto* content = RectTransform::Of(row->transform()->parent());
   const Vector2 first = rowRect ? rowRect->anchoredPosition() : Vector2::zero();
 
   const int n = optionCount();
   for (int i = 0; i < n; ++i) {
     GameObject* item = Object::Instantiate(row, row->transform()->parent(), false);
     item->SetName("Item " + std::to_string(i) + ": " + optionTexts_[i]);
-    if (auto* rt = dynamic_cast<RectTransform*>(item->transform())) {
+    if (auto* rt = RectTransform::Of(item->transform())) {
       rt->SetAnchoredPosition(Vector2(first.x, first.y - rowHeight * static_cast<float>(i)));
     }
     if (hasText) {

@@ -118,7 +118,7 @@ PointerEventData& EventSystem::Pointer(int id) {
 
 bool EventSystem::ScreenCenterOf(const GameObject* go, Vector2& point) {
   if (!go) return false;
-  const auto* rt = dynamic_cast<const RectTransform*>(go->transform());
+  const auto* rt = RectTransform::Of(go->transform());
   if (!rt) return false;
   const Vector3 c = rt->worldCenter();
   point = Vector2(c.x, c.y);

@@ -10,7 +10,7 @@
 namespace engine {
 
 void Graphic::Awake() {
-  if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+  if (!RectTransform::Of(transform())) gameObject()->AddComponent<RectTransform>();
 }
 
 void Graphic::Reflect(Reflector& r) {
@@ -20,7 +20,7 @@ void Graphic::Reflect(Reflector& r) {
   r.Field("material", material_);
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::Of(transform()); }
 
 Canvas* Graphic::canvas() const {
   for (const GameObject* g = gameObject(); g; g = g->parent()) {

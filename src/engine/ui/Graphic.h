@@ -26,6 +26,7 @@ class Graphic : public MonoBehaviour, public UiNodePart {
  public:
   void Awake() override;
   [[nodiscard]] UiNodeRole uiNodeRole() const override { return UiNodeRole::Graphic; }
+  [[nodiscard]] UiNodePart* uiNodePart() override { return this; }
   void Reflect(Reflector& r) override;
 
   Color color = Color::white();
@@ -82,6 +83,7 @@ class Graphic : public MonoBehaviour, public UiNodePart {
 class BaseMeshEffect : public MonoBehaviour, public UiNodePart {
  public:
   [[nodiscard]] UiNodeRole uiNodeRole() const override { return UiNodeRole::MeshEffect; }
+  [[nodiscard]] UiNodePart* uiNodePart() override { return this; }
   virtual void ModifyMesh(UiMesh& mesh) = 0;
 };
 

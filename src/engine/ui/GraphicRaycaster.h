@@ -11,6 +11,7 @@ class GraphicRaycaster final : public Behaviour, public UiNodePart {
  public:
   void Reflect(Reflector& r) override;
   [[nodiscard]] UiNodeRole uiNodeRole() const override { return UiNodeRole::GraphicRaycaster; }
+  [[nodiscard]] UiNodePart* uiNodePart() override { return this; }
 
   // Graphics turned away from the viewer (rotated more than 90° about x or y) are not hit.
   bool ignoreReversedGraphics = true;

@@ -270,8 +270,8 @@ void InputField::UpdateCaret() {
   const size_t displayOffset =
       contentType == ContentType::Password ? static_cast<size_t>(caretPosition()) : caret_;
   const Vector2 p = t->CaretLocalPosition(displayOffset);
-  auto* rt = dynamic_cast<RectTransform*>(img->transform());
-  auto* parent = dynamic_cast<RectTransform*>(t->transform());
+  auto* rt = RectTransform::Of(img->transform());
+  auto* parent = RectTransform::Of(t->transform());
   if (!rt || !parent) return;
   const float size = static_cast<float>(t->fontSize);
   const Rect pr = parent->rect();
@@ -287,7 +287,7 @@ void InputField::OnPointerDown(PointerEventData& eventData) {
   if (!wasFocused || !focused_) return;
   // A press inside a focused field moves the caret to the nearest character.
   Text* t = textComponent.Get();
-  auto* rt = t ? dynamic_cast<RectTransform*>(t->transform()) : nullptr;
+  auto* rt = t ? RectTransform::Of(t->transform()) : nullptr;
   Vector2 local;
   if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, eventData.position, local)) return;
   const int n = CountChars(text_);

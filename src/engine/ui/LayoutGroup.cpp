@@ -7,7 +7,7 @@
 namespace engine {
 
 void LayoutGroup::Awake() {
-  if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+  if (!RectTransform::Of(transform())) gameObject()->AddComponent<RectTransform>();
 }
 
 void LayoutGroup::Reflect(Reflector& r) {
@@ -19,7 +19,7 @@ void LayoutGroup::Reflect(Reflector& r) {
   r.Field("childAlignment", childAlignment);
 }
 
-RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutGroup::rectTransform() const { return RectTransform::Of(transform()); }
 
 void LayoutGroup::CollectChildren() {
   children_.clear();
@@ -27,7 +27,7 @@ void LayoutGroup::CollectChildren() {
   if (!go) return;
   for (const auto& child : go->children()) {
     if (!child->activeSelf() || child->IsMarkedForDestroy()) continue;
-    auto* rt = dynamic_cast<RectTransform*>(child->transform());
+    auto* rt = RectTransform::Of(child->transform());
     if (!rt || LayoutUtility::IgnoresLayout(rt)) continue;
     children_.push_back(rt);
   }

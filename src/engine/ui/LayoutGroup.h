@@ -17,6 +17,7 @@ class LayoutGroup : public MonoBehaviour, public ILayoutElement, public ILayoutC
  public:
   void Awake() override;
   [[nodiscard]] UiNodeRole uiNodeRole() const override { return UiNodeRole::LayoutGroup; }
+  [[nodiscard]] UiNodePart* uiNodePart() override { return this; }
   void Reflect(Reflector& r) override;
 
   RectOffset padding;

@@ -31,7 +31,7 @@ void Collect(GameObject* go, std::vector<Node>& out) {
   Node n;
   ILayoutController* fitter = nullptr;
   for (const auto& c : go->components()) {
-    auto* part = dynamic_cast<UiNodePart*>(c.get());
+    UiNodePart* part = c->uiNodePart();
     if (!part || !Usable(c.get())) continue;
     if (part->uiNodeRole() == UiNodeRole::SizeFitter && !fitter) {
       fitter = static_cast<ContentSizeFitter*>(part);

@@ -42,7 +42,7 @@ double Rubber(double over, double length) {
 }  // namespace
 
 void LoopListView::Awake() {
-  if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+  if (!RectTransform::Of(transform())) gameObject()->AddComponent<RectTransform>();
   EnsureContent();
 }
 
@@ -129,7 +129,7 @@ float LoopListView::AlongPivot(const Vector2& pivot) const {
 }
 
 float LoopListView::viewportLength() const {
-  const auto* rt = dynamic_cast<RectTransform*>(transform());
+  const auto* rt = RectTransform::Of(transform());
   if (!rt) return 0.0f;
   const Rect r = rt->rect();
   return std::fabs(vertical() ? r.height : r.width);
@@ -139,7 +139,7 @@ float LoopListView::resolvedItemSize() const {
   if (itemSize > 0) return itemSize;
   for (const auto& t : templates_) {
     if (const GameObject* g = t.Get()) {
-      if (const auto* rt = dynamic_cast<RectTransform*>(g->transform())) {
+      if (const auto* rt = RectTransform::Of(g->transform())) {
         const Rect r = rt->rect();
         return std::fabs(vertical() ? r.height : r.width);
       }
@@ -485,7 +485,7 @@ void LoopListView::LateUpdate() {
 }
 
 float LoopListView::PointerAlong(const PointerEventData& eventData) const {
-  const auto* rt = dynamic_cast<RectTransform*>(transform());
+  const auto* rt = RectTransform::Of(transform());
   Vector2 local;
   if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, eventData.position, local))
     return 0.0f;

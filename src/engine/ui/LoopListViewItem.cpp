@@ -15,7 +15,7 @@ void LoopListViewItem::Reflect(Reflector& r) {
 }
 
 RectTransform* LoopListViewItem::cachedRectTransform() const {
-  return dynamic_cast<RectTransform*>(transform());
+  return RectTransform::Of(transform());
 }
 
 void LoopListViewItem::Assign(LoopListView* list, const std::string& prefabName, int itemId) {

@@ -11,6 +11,7 @@ class Mask final : public Behaviour, public UiNodePart {
  public:
   void Reflect(Reflector& r) override;
   [[nodiscard]] UiNodeRole uiNodeRole() const override { return UiNodeRole::Mask; }
+  [[nodiscard]] UiNodePart* uiNodePart() override { return this; }
 
   bool showMaskGraphic = true;
 };

@@ -12,6 +12,7 @@ class RectMask2D final : public Behaviour, public UiNodePart {
  public:
   void Reflect(Reflector& r) override;
   [[nodiscard]] UiNodeRole uiNodeRole() const override { return UiNodeRole::RectMask2D; }
+  [[nodiscard]] UiNodePart* uiNodePart() override { return this; }
 
   Vector4 padding{0.0f, 0.0f, 0.0f, 0.0f};
 };

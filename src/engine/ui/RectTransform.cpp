@@ -15,7 +15,7 @@ Vector2 Lerp2(const Vector2& a, const Vector2& b, const Vector2& t) {
 
 }  // namespace
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect() const { return Of(parent()); }
 
 Rect RectTransform::RectFor(const Rect* parent) const {
   const Vector2 parentSize = parent ? parent->size() : Vector2::zero();
@@ -65,7 +65,7 @@ void RectTransform::SyncSubtree(const Rect& myRect) {
   GameObject* go = gameObject();
   if (!go) return;
   for (const auto& child : go->children()) {
-    auto* rt = dynamic_cast<RectTransform*>(child->transform());
+    RectTransform* rt = Of(child->transform());
     if (!rt) continue;
     rt->SyncSubtree(rt->SyncWithParent(&myRect));
   }

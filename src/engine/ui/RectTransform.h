@@ -23,6 +23,13 @@ class RectTransform final : public Transform {
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
+  RectTransform() { isRect_ = true; }
+
+  // The transform as a RectTransform, or null for a plain one.
+  [[nodiscard]] static RectTransform* Of(Transform* t) {
+    return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+  }
+
   [[nodiscard]] Vector2 anchorMin() const { return anchorMin_; }
   [[nodiscard]] Vector2 anchorMax() const { return anchorMax_; }
   [[nodiscard]] Vector2 pivot() const { return pivot_; }

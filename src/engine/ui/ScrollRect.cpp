@@ -34,7 +34,7 @@ void ScrollRect::Reflect(Reflector& r) {
 
 RectTransform* ScrollRect::viewRect() const {
   if (RectTransform* v = viewport.Get()) return v;
-  return dynamic_cast<RectTransform*>(transform());
+  return RectTransform::Of(transform());
 }
 
 void ScrollRect::UpdateBounds() {

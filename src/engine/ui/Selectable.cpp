@@ -12,7 +12,7 @@
 namespace engine {
 
 void Selectable::Awake() {
-  if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+  if (!RectTransform::Of(transform())) gameObject()->AddComponent<RectTransform>();
 }
 
 Graphic* Selectable::targetGraphic() const {

@@ -107,10 +107,10 @@ void Slider::UpdateVisuals() {
 
 RectTransform* Slider::clickRect() const {
   if (RectTransform* h = handleRect_.Get()) {
-    if (auto* p = dynamic_cast<RectTransform*>(h->parent())) return p;
+    if (auto* p = RectTransform::Of(h->parent())) return p;
   }
   if (RectTransform* f = fillRect_.Get()) {
-    if (auto* p = dynamic_cast<RectTransform*>(f->parent())) return p;
+    if (auto* p = RectTransform::Of(f->parent())) return p;
   }
   return nullptr;
 }

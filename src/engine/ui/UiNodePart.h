@@ -16,6 +16,7 @@ enum class UiNodeRole {
   MeshEffect
 };
 
+// Every implementer is a Component and also overrides Component::uiNodePart to return itself.
 class UiNodePart {
  public:
   virtual ~UiNodePart() = default;

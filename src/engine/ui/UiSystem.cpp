@@ -169,7 +169,7 @@ void UiSystem::Walk(GameObject* go, const Matrix4x4& parentWorld, const Rect* pa
                     size_t batch, std::vector<Batch>& batches, bool isRoot) {
   if (!go->activeSelf() || go->IsMarkedForDestroy()) return;
   Transform* t = go->transform();
-  auto* rt = dynamic_cast<RectTransform*>(t);
+  RectTransform* rt = RectTransform::Of(t);
   Rect myRect;
   if (rt) myRect = rt->SyncWithParent(parentRect);
   // Scaled to nothing (a closed panel): nothing below can be seen or hit.
@@ -187,7 +187,7 @@ void UiSystem::Walk(GameObject* go, const Matrix4x4& parentWorld, const Rect* pa
   GraphicRaycaster* raycaster = nullptr;
   bool effects = false;
   for (const auto& c : go->components()) {
-    auto* part = dynamic_cast<UiNodePart*>(c.get());
+    UiNodePart* part = c->uiNodePart();
     if (!part || c->IsMarkedForDestroy()) continue;
     switch (part->uiNodeRole()) {
       case UiNodeRole::CanvasGroup: {

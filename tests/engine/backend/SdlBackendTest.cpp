@@ -250,9 +250,12 @@ TEST_F(SceneTest, HeadlessBackendKeepsTheScreenAndRunsRenderCallbacks) {
   EXPECT_EQ(Screen::height(), 480);
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_EQ(s->calls, 1);
+  EXPECT_EQ(GL::batches().size(), 1u);
+  // Nothing draws an interface list here, so none is built each frame; one is made on request.
+  EXPECT_EQ(built, 0);
+  UiOverlay::Current()->Build(h.width(), h.height());
   EXPECT_EQ(built, 1);
   EXPECT_EQ(width, 800);
-  EXPECT_EQ(GL::batches().size(), 1u);
   Screen::SetResolution(1024, 600, false);
   Step();
   EXPECT_EQ(Screen::width(), 1024);

@@ -240,3 +240,32 @@ TEST_F(ColliderStateTest, BadHeightfieldIsRejected) {
 }
 
 }  // namespace
+
+namespace {
+
+// Objects that move a little every step (walking animals) keep their broadphase entries with a
+// margin ahead of them: queries must still find them exactly where they are, never where the
+// margin reaches, and an object re-parented under a moving one must follow it.
+TEST_F(ColliderStateTest, CollidersMovedInSmallStepsAreFoundExactlyWhereTheyAre) {
+  // Still ones around, off the rays' plane, so the tree has company.
+  for (int i = 0; i < 40; ++i) Sphere("post" + std::to_string(i), Vector3(static_cast<float>(i) * 4, 5, 10), 0.5f);
+  SphereCollider* walker = Sphere("walker", Vector3(0, 0, 10), 0.5f);
+  GameObject* carried = Sphere("carried", Vector3(0, 3, 20), 0.5f)->gameObject();
+  for (int step = 0; step < 300; ++step) {
+    const float x = static_cast<float>(step) * 0.1f;
+    walker->transform()->SetPosition(Vector3(x, 0, 10));
+    if (step == 100) carried->transform()->SetParent(walker->transform());  // keeps its place
+    Step();
+    ASSERT_EQ(FirstHit(Vector3(x, 0, 0), Vector3::forward()), "walker") << "step " << step;
+    // Just ahead of it and just behind it (where a widened box may reach) there is nothing.
+    ASSERT_EQ(FirstHit(Vector3(x + 0.6f, 0, 0), Vector3::forward()), "") << "step " << step;
+    ASSERT_EQ(FirstHit(Vector3(x - 0.6f, 0, 0), Vector3::forward()), "") << "step " << step;
+    ASSERT_EQ(Physics::OverlapSphere(Vector3(x, 0, 10), 0.1f).size(), 1u) << "step " << step;
+    ASSERT_TRUE(Physics::OverlapSphere(Vector3(x + 0.7f, 0, 10), 0.1f).empty()) << "step " << step;
+    const float carriedX = step >= 100 ? x - 10.0f : 0.0f;
+    ASSERT_EQ(FirstHit(Vector3(carriedX, 3, 0), Vector3::forward()), "carried") << "step " << step;
+    ASSERT_EQ(FirstHit(Vector3(carriedX + 0.6f, 3, 0), Vector3::forward()), "") << "step " << step;
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/GL.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/render/UiOverlay.h"
@@ -47,9 +48,11 @@ void HeadlessBackend::OnInput() {
 }
 
 void HeadlessBackend::OnRender() {
-  Engine& e = Engine::Current();
-  if (RenderWorld* w = e.GetSubsystem<RenderWorld>()) w->RunRenderObjects();
-  if (UiOverlay* ui = e.GetSubsystem<UiOverlay>()) ui->Build(width_, height_);
+  // The scripts' render step runs as with a window (the immediate-mode recording starts afresh
+  // first). No interface list is built: nothing draws it here, and whoever wants to inspect one
+  // asks UiOverlay::Build for it.
+  GL::Clear();
+  Engine::Current().RunRenderObjectHooks();
 }
 
 }  // namespace engine

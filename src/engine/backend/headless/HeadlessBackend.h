@@ -8,8 +8,8 @@ class InputSystem;
 
 // The backend of tests, bots and benchmarks: no window and no GL. It keeps Screen at the size it
 // was given, runs the render step's script callbacks (OnRenderObject) so scripts behave as with
-// a window, builds the interface list (so what would be drawn can be inspected), and offers the
-// input feed for tests.
+// a window, and offers the input feed for tests. It builds no interface list (UiOverlay::Build
+// makes one for whoever wants to inspect what would be drawn).
 class HeadlessBackend final : public Subsystem {
  public:
   static HeadlessBackend& Install(Engine& engine, int width = 1280, int height = 720);
