@@ -18,34 +18,36 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // A picture of w×h pixels whose colour at (x, y) (y up) in a frame of fw×fh units is `paint`,
-// averaged over 4×4 samples per pixel. Transparent samples do not darken the edges.
-std::shared_ptr<engine::Sprite> Render(int w, int h, float fw, float fh, const std::function<Color(float, float)>& paint,
+// averaged over 4×4 samples per pixel. Transparent samples do not darken the edges. Drawing takes
+// long (the cracked glass about a second), so it happens when the picture is first needed, or
+// before that on the background baker; `paint` must only use what it captured by value.
+std::shared_ptr<engine::Sprite> Render(int w, int h, float fw, float fh, std::function<Color(float, float)> paint,
                                        float ox = 0, float oy = 0) {
-  auto tex = std::make_shared<engine::Texture2D>(w, h);
-  std::vector<Color> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-  constexpr int kSub = 4;
-  for (int py = 0; py < h; ++py) {
-    for (int px = 0; px < w; ++px) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int sy = 0; sy < kSub; ++sy) {
-        for (int sx = 0; sx < kSub; ++sx) {
-          const float x = ox + (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSub) * fw / static_cast<float>(w);
-          const float y = oy + (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSub) * fh / static_cast<float>(h);
-          const Color c = paint(x, y);
-          r += c.r * c.a;
-          g += c.g * c.a;
-          b += c.b * c.a;
-          a += c.a;
+  auto draw = [w, h, fw, fh, ox, oy, paint = std::move(paint)] {
+    std::vector<engine::Color32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    constexpr int kSub = 4;
+    for (int py = 0; py < h; ++py) {
+      for (int px = 0; px < w; ++px) {
+        float r = 0, g = 0, b = 0, a = 0;
+        for (int sy = 0; sy < kSub; ++sy) {
+          for (int sx = 0; sx < kSub; ++sx) {
+            const float x = ox + (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSub) * fw / static_cast<float>(w);
+            const float y = oy + (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSub) * fh / static_cast<float>(h);
+            const Color c = paint(x, y);
+            r += c.r * c.a;
+            g += c.g * c.a;
+            b += c.b * c.a;
+            a += c.a;
+          }
         }
+        const float n = kSub * kSub;
+        const Color out = a > 0 ? Color(r / a, g / a, b / a, a / n) : Color(0, 0, 0, 0);
+        pixels[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)] = engine::Color32(out);
       }
-      const float n = kSub * kSub;
-      Color out = a > 0 ? Color(r / a, g / a, b / a, a / n) : Color(0, 0, 0, 0);
-      pixels[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)] = out;
     }
-  }
-  tex->SetPixels(pixels);
-  tex->Apply();
-  return engine::Sprite::Create(tex);
+    return pixels;
+  };
+  return engine::Sprite::Create(engine::Texture2D::Deferred(w, h, std::move(draw), /*bakeAhead=*/true));
 }
 
 bool Disc(float x, float y, float cx, float cy, float r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r; }
@@ -315,7 +317,7 @@ std::shared_ptr<engine::Sprite> Flag(size_t index) {
   if (index >= Countries().size()) return nullptr;
   const std::string code = Countries()[index].code;
   return Cached("flag-" + code, [&] {
-    return Render(96, 64, 3, 2, [&](float x, float y) { return PaintFlag(code, x, y); });
+    return Render(96, 64, 3, 2, [code](float x, float y) { return PaintFlag(code, x, y); });
   });
 }
 
@@ -324,7 +326,7 @@ std::shared_ptr<engine::Sprite> Wheel() {
     const Color segments[7] = {C(0.96f, 0.76f, 0.20f), C(0.20f, 0.55f, 0.34f), C(0.93f, 0.46f, 0.20f),
                                C(0.16f, 0.44f, 0.62f), C(0.85f, 0.26f, 0.26f), C(0.48f, 0.32f, 0.62f),
                                C(0.12f, 0.62f, 0.58f)};
-    return Render(512, 512, 2, 2, [&](float x, float y) {
+    return Render(512, 512, 2, 2, [segments](float x, float y) {
       const float d = std::hypot(x, y);
       if (d > 1) return kClear;
       if (d > 0.9f) {

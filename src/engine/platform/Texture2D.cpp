@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 // PNG through stb_image, after a check of the chunk structure; JPEG through FFmpeg's decoder,
 // since the system's stb_image JPEG path misreads hostile Huffman tables.
@@ -31,6 +37,113 @@ Texture2D::Texture2D(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32{});
+}
+
+// The pixels of a deferred texture until they move into it. Shared with the baker, which may
+// outlive the texture; whoever runs `once` first draws them.
+struct Texture2D::PendingPixels {
+  std::once_flag once;
+  PixelSource source;
+  size_t count = 0;
+  std::vector<Color32> pixels;
+
+  void Make() {
+    std::call_once(once, [this] {
+      pixels = source();
+      source = nullptr;  // what it captured goes now
+      if (pixels.size() != count) {
+        Log::Error("Texture2D: a drawn picture has {} pixels, not the {} of its size; it stays transparent",
+                   pixels.size(), count);
+        pixels.assign(count, Color32{});
+      }
+    });
+  }
+};
+
+namespace {
+
+// One worker that draws deferred pictures ahead of their first use, in the order they were
+// queued. It lives until the process ends and is never joined, so a run never waits at exit for
+// a picture nobody will see; the sources draw from what they captured, never from the scene.
+class Baker final {
+ public:
+  using Job = std::function<void()>;
+
+  static Baker& Instance() {
+    static Baker* baker = new Baker();  // deliberately never destroyed (see above)
+    return *baker;
+  }
+
+  void Queue(Job job) {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    if (!started_) {
+      started_ = true;
+      std::thread([this] { Run(); }).detach();
+    }
+    wake_.notify_all();
+  }
+
+  void WaitUntilIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return !jobs_.empty(); });
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      job();
+      job = nullptr;
+      lock.lock();
+      busy_ = false;
+      if (jobs_.empty()) idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<Job> jobs_;
+  bool started_ = false;
+  bool busy_ = false;
+};
+
+}  // namespace
+
+Texture2D::Texture2D(DeferredSize size) {
+  width_ = std::max(size.width, 1);
+  height_ = std::max(size.height, 1);
+}
+
+std::shared_ptr<Texture2D> Texture2D::Deferred(int width, int height, PixelSource source, bool bakeAhead) {
+  std::shared_ptr<Texture2D> texture(new Texture2D(DeferredSize{width, height}));
+  auto pending = std::make_shared<PendingPixels>();
+  pending->source = std::move(source);
+  pending->count = static_cast<size_t>(texture->width_) * static_cast<size_t>(texture->height_);
+  texture->pending_ = pending;
+  if (bakeAhead) {
+    // A picture already made by its first reader (or whose texture is gone) is skipped.
+    Baker::Instance().Queue([weak = std::weak_ptr<PendingPixels>(pending)] {
+      if (auto job = weak.lock()) job->Make();
+    });
+  }
+  return texture;
+}
+
+void Texture2D::WaitForBaker() { Baker::Instance().WaitUntilIdle(); }
+
+void Texture2D::RealizePending() const {
+  // Keep the pending state alive through the draw even if a source reads this texture.
+  std::shared_ptr<PendingPixels> pending = std::move(pending_);
+  pending_ = nullptr;
+  pending->Make();
+  pixels_ = std::move(pending->pixels);
 }
 
 namespace {
@@ -143,6 +256,7 @@ bool Texture2D::LoadImage(std::string_view bytes, std::string* error) {
     return fail("not a PNG or JPEG image");
   }
 
+  pending_ = nullptr;
   width_ = w;
   height_ = h;
   pixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -156,6 +270,7 @@ bool Texture2D::LoadImage(std::string_view bytes, std::string* error) {
 }
 
 std::string Texture2D::EncodeToPNG() const {
+  Realize();
   std::string out;
   const int stride = width_ * 4;
   // Point at the top row and walk down: a negative stride writes the file top-first.
@@ -188,6 +303,7 @@ int Texture2D::Wrap(int v, int size) const {
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
+  Realize();
   return pixels_[static_cast<size_t>(Wrap(y, height_)) * static_cast<size_t>(width_) +
                  static_cast<size_t>(Wrap(x, width_))];
 }
@@ -207,6 +323,7 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
+  Realize();
   std::vector<Color> out;
   out.reserve(pixels_.size());
   for (const Color32& c : pixels_) out.push_back(c.ToColor());
@@ -214,6 +331,7 @@ std::vector<Color> Texture2D::GetPixels() const {
 }
 
 void Texture2D::SetPixel32(int x, int y, const Color32& color) {
+  Realize();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = color;
 }
@@ -221,22 +339,26 @@ void Texture2D::SetPixel32(int x, int y, const Color32& color) {
 void Texture2D::SetPixel(int x, int y, const Color& color) { SetPixel32(x, y, Color32(color)); }
 
 bool Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
+  Realize();
   if (pixels.size() != pixels_.size()) return false;
   pixels_ = pixels;
   return true;
 }
 
 bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
+  Realize();
   if (pixels.size() != pixels_.size()) return false;
   for (size_t i = 0; i < pixels.size(); ++i) pixels_[i] = Color32(pixels[i]);
   return true;
 }
 
 const uint8_t* Texture2D::GetRawTextureData() const {
+  Realize();
   return reinterpret_cast<const uint8_t*>(pixels_.data());
 }
 
 bool Texture2D::LoadRawTextureData(std::string_view rgba) {
+  Realize();
   if (rgba.size() != pixels_.size() * 4) return false;
   std::memcpy(pixels_.data(), rgba.data(), rgba.size());
   return true;
@@ -244,6 +366,7 @@ bool Texture2D::LoadRawTextureData(std::string_view rgba) {
 
 bool Texture2D::Reinitialize(int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize) return false;
+  pending_ = nullptr;
   width_ = width;
   height_ = height;
   pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Color32{});

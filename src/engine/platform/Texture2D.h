@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,22 @@ class Texture2D final : public Object {
   Texture2D(int width, int height);
   Texture2D() : Texture2D(2, 2) {}
 
+  // Makes the pixels of a picture drawn in code: width × height, rows bottom first. It must not
+  // touch the scene (it may run on the background baker); it runs at most once.
+  using PixelSource = std::function<std::vector<Color32>()>;
+  // A texture whose pixels come from `source` the first time anything reads or changes them (the
+  // renderer's upload included), so a picture that is never shown is never drawn. With `bakeAhead`
+  // the background baker draws it in the meantime, in the order asked; a read before it is done
+  // waits for it, or draws it on the spot when the baker has not started on it.
+  [[nodiscard]] static std::shared_ptr<Texture2D> Deferred(int width, int height, PixelSource source,
+                                                           bool bakeAhead = false);
+  // True while the pixels of a deferred texture have not been made.
+  [[nodiscard]] bool pixelsPending() const { return pending_ != nullptr; }
+  // Makes the pending pixels now (a no-op for any other texture).
+  void MakePixels() const { Realize(); }
+  // Waits until the background baker has nothing left (tests and benchmarks).
+  static void WaitForBaker();
+
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
   [[nodiscard]] TextureFormat format() const { return TextureFormat::RGBA32; }
@@ -40,7 +58,10 @@ class Texture2D final : public Object {
   [[nodiscard]] Color32 GetPixel32(int x, int y) const;
   // Bilinear sample at normalised coordinates.
   [[nodiscard]] Color GetPixelBilinear(float u, float v) const;
-  [[nodiscard]] const std::vector<Color32>& GetPixels32() const { return pixels_; }
+  [[nodiscard]] const std::vector<Color32>& GetPixels32() const {
+    Realize();
+    return pixels_;
+  }
   [[nodiscard]] std::vector<Color> GetPixels() const;
   void SetPixel(int x, int y, const Color& color);
   void SetPixel32(int x, int y, const Color32& color);
@@ -61,11 +82,23 @@ class Texture2D final : public Object {
   int anisoLevel = 1;
 
  private:
+  struct PendingPixels;
+  struct DeferredSize {
+    int width, height;
+  };
+  explicit Texture2D(DeferredSize size);
   [[nodiscard]] int Wrap(int v, int size) const;
+  // Moves the pixels of a deferred texture in, making them first if no one has yet.
+  void Realize() const {
+    if (pending_) RealizePending();
+  }
+  void RealizePending() const;
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<Color32> pixels_;
+  // Mutable for deferred pixels only: reading them the first time makes them.
+  mutable std::vector<Color32> pixels_;
+  mutable std::shared_ptr<PendingPixels> pending_;
   uint64_t version_ = 1;
 };
 
