@@ -1,5 +1,10 @@
 #include "engine/ui/text/Font.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <limits>
 
 namespace engine {
@@ -9,6 +14,7 @@ Font::~Font() {
   if (hbFace_) hb_face_destroy(hbFace_);
   if (blob_) hb_blob_destroy(blob_);
   if (face_) FT_Done_Face(face_);
+  if (mapping_) ::munmap(mapping_, size_);
 }
 
 std::unique_ptr<Font> Font::Load(FT_Library library, std::vector<std::uint8_t> data, int faceIndex, FontId id,
@@ -23,9 +29,48 @@ std::unique_ptr<Font> Font::Load(FT_Library library, std::vector<std::uint8_t> d
   }
   std::unique_ptr<Font> font(new Font());
   font->data_ = std::move(data);
+  font->bytes_ = font->data_.data();
+  font->size_ = font->data_.size();
   font->id_ = id;
-  const FT_Error ftError = FT_New_Memory_Face(library, font->data_.data(), static_cast<FT_Long>(font->data_.size()),
-                                              faceIndex, &font->face_);
+  return Open(std::move(font), library, faceIndex, error);
+}
+
+std::unique_ptr<Font> Font::LoadMapped(FT_Library library, const std::filesystem::path& path, std::uint64_t maxBytes,
+                                       int faceIndex, FontId id, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open it";
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = "not a readable file";
+    return nullptr;
+  }
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size == 0 || size > maxBytes || size > std::numeric_limits<unsigned int>::max()) {
+    ::close(fd);
+    error = size == 0 ? "empty font file" : "font file too large";
+    return nullptr;
+  }
+  void* mapping = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);  // the mapping keeps the file
+  if (mapping == MAP_FAILED) {
+    error = "cannot map it";
+    return nullptr;
+  }
+  std::unique_ptr<Font> font(new Font());
+  font->mapping_ = mapping;
+  font->bytes_ = static_cast<const std::uint8_t*>(mapping);
+  font->size_ = static_cast<std::size_t>(size);
+  font->id_ = id;
+  return Open(std::move(font), library, faceIndex, error);
+}
+
+std::unique_ptr<Font> Font::Open(std::unique_ptr<Font> font, FT_Library library, int faceIndex, std::string& error) {
+  const FT_Error ftError =
+      FT_New_Memory_Face(library, font->bytes_, static_cast<FT_Long>(font->size_), faceIndex, &font->face_);
   if (ftError != 0) {
     font->face_ = nullptr;
     error = "FreeType cannot open the face (error " + std::to_string(ftError) + ")";
@@ -40,9 +85,8 @@ std::unique_ptr<Font> Font::Load(FT_Library library, std::vector<std::uint8_t> d
     return nullptr;
   }
   // HarfBuzz reads the same bytes in place: the Font keeps them alive longer than the blob.
-  font->blob_ = hb_blob_create(reinterpret_cast<const char*>(font->data_.data()),
-                               static_cast<unsigned int>(font->data_.size()), HB_MEMORY_MODE_READONLY, nullptr,
-                               nullptr);
+  font->blob_ = hb_blob_create(reinterpret_cast<const char*>(font->bytes_), static_cast<unsigned int>(font->size_),
+                               HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   font->hbFace_ = hb_face_create(font->blob_, static_cast<unsigned int>(faceIndex));
   if (hb_face_get_glyph_count(font->hbFace_) == 0) {
     error = "HarfBuzz finds no glyphs in the face";

@@ -5,6 +5,7 @@
 #include <hb.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ class Font final {
   // Null and an error text when the bytes are not a font FreeType and HarfBuzz both accept.
   [[nodiscard]] static std::unique_ptr<Font> Load(FT_Library library, std::vector<std::uint8_t> data,
                                                   int faceIndex, FontId id, std::string& error);
+  // The same from a file mapped read-only, so only the parts shaping and rasterising touch (the
+  // tables and the glyphs in use) take memory: most of a CJK font's megabytes are never read.
+  [[nodiscard]] static std::unique_ptr<Font> LoadMapped(FT_Library library, const std::filesystem::path& path,
+                                                        std::uint64_t maxBytes, int faceIndex, FontId id,
+                                                        std::string& error);
 
   [[nodiscard]] FontId id() const { return id_; }
   [[nodiscard]] const std::string& familyName() const { return familyName_; }
@@ -52,8 +58,14 @@ class Font final {
 
  private:
   Font() = default;
+  // Opens the face on bytes this Font keeps alive (its own vector or its mapping).
+  [[nodiscard]] static std::unique_ptr<Font> Open(std::unique_ptr<Font> font, FT_Library library, int faceIndex,
+                                                  std::string& error);
 
   std::vector<std::uint8_t> data_;
+  const std::uint8_t* bytes_ = nullptr;
+  std::size_t size_ = 0;
+  void* mapping_ = nullptr;  // munmap'ed after the faces that read it
   FT_Face face_ = nullptr;
   hb_blob_t* blob_ = nullptr;
   hb_face_t* hbFace_ = nullptr;

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-// Font files larger than this are refused rather than read into memory.
+// Font files larger than this are refused.
 constexpr std::uintmax_t kMaxFontFileBytes = 64u * 1024u * 1024u;
 
 }  // namespace
@@ -33,24 +33,8 @@ std::unique_ptr<Font> FontLibrary::LoadFile(const std::filesystem::path& path, i
     error = "too many fonts";
     return nullptr;
   }
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    error = "cannot read font file " + path.string() + ": " + ec.message();
-    return nullptr;
-  }
-  if (size > kMaxFontFileBytes) {
-    error = "font file " + path.string() + " is too large";
-    return nullptr;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-  if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
-    error = "cannot read font file " + path.string();
-    return nullptr;
-  }
   std::string why;
-  auto font = Font::Load(library_, std::move(data), faceIndex, static_cast<FontId>(fonts_.size()), why);
+  auto font = Font::LoadMapped(library_, path, kMaxFontFileBytes, faceIndex, static_cast<FontId>(fonts_.size()), why);
   if (!font) error = "cannot load font " + path.string() + ": " + why;
   return font;
 }

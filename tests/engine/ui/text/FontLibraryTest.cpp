@@ -89,6 +89,49 @@ TEST(FontLibraryTest, ReportsMissingAndBrokenFiles) {
   }
 }
 
+// A face read through a mapping of its file answers as the same bytes read into memory; files that
+// cannot be mapped as a font are errors, never a crash.
+TEST(FontLibraryTest, AMappedFileIsTheSameFaceAsItsBytes) {
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  {
+    const auto path = FontsFolder() / "wqy-microhei.ttc";
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto inMemory = Font::Load(library, bytes, 0, 0, error);
+    auto mapped = Font::LoadMapped(library, path, 64u << 20, 0, 1, error);
+    ASSERT_TRUE(inMemory && mapped) << error;
+    EXPECT_EQ(mapped->familyName(), inMemory->familyName());
+    EXPECT_EQ(mapped->unitsPerEm(), inMemory->unitsPerEm());
+    EXPECT_FLOAT_EQ(mapped->Metrics(32).ascender, inMemory->Metrics(32).ascender);
+    for (char32_t c : {U'A', U'猎', U'\u3042', U'\U0001F600'}) {
+      EXPECT_EQ(mapped->HasGlyph(c), inMemory->HasGlyph(c)) << static_cast<unsigned>(c);
+    }
+  }
+  const auto dir = FreshTempFolder("unmappable");
+  std::ofstream(dir / "empty.ttf", std::ios::binary);
+  std::ofstream(dir / "big.ttf", std::ios::binary) << std::string(2048, 'x');
+  struct Case {
+    std::filesystem::path path;
+    std::uint64_t limit;
+    const char* error;
+  };
+  const Case cases[] = {
+      {dir / "absent.ttf", 1u << 20, "cannot open"},
+      {dir, 1u << 20, "not a readable file"},
+      {dir / "empty.ttf", 1u << 20, "empty font file"},
+      {dir / "big.ttf", 1024, "too large"},
+      {dir / "big.ttf", 1u << 20, "FreeType cannot open"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(Font::LoadMapped(library, c.path, c.limit, 0, 0, error), nullptr) << c.path;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.path << ": " << error;
+  }
+  FT_Done_FreeType(library);
+}
+
 TEST(FontLibraryTest, MissingOptionalFacesAreWarningsAndTextFallsBack) {
   const auto dir = FreshTempFolder("primaryonly");
   std::filesystem::copy_file(FontsFolder() / "DejaVuSans.ttf", dir / "DejaVuSans.ttf");
