@@ -43,6 +43,16 @@ std::string MiB(size_t bytes) {
 
 }  // namespace
 
+std::string DescribeStartup(const std::vector<engine::StartupTimeline::Mark>& marks) {
+  std::string out = "start-up phases (ms since the process started, and the phase's own):\n";
+  double previous = 0;
+  for (const auto& m : marks) {
+    out += fmt::format("  {:<34} {:>7.1f}  (+{:.1f})\n", m.phase, m.atSeconds * 1000, (m.atSeconds - previous) * 1000);
+    previous = m.atSeconds;
+  }
+  return out;
+}
+
 double ResidentMiB() { return StatusMiB("VmRSS"); }
 double PeakMiB() { return StatusMiB("VmHWM"); }
 
@@ -61,7 +71,11 @@ MemoryBreakdown MeasureMemory() {
       m.meshBytes += MeshBytes(*mesh);
       ++m.meshes;
     } else if (auto* clip = dynamic_cast<engine::AudioClip*>(&o)) {
-      m.soundBytes += clip->data().size() * sizeof(int16_t);
+      // Asking for the samples would read them: count only those already in memory.
+      if (clip->samplesLoaded()) {
+        m.soundBytes += clip->data().size() * sizeof(int16_t);
+        ++m.soundsLoaded;
+      }
       ++m.sounds;
     }
   });
@@ -83,7 +97,8 @@ std::string Describe(const MemoryBreakdown& m) {
   out += fmt::format("  glyph atlases:   {:>10} ({} pages)\n", MiB(m.glyphAtlasBytes), m.glyphPages);
   out += fmt::format("  meshes:          {:>10} ({} meshes)\n", MiB(m.meshBytes), m.meshes);
   out += fmt::format("  navigation data: {:>10}\n", MiB(m.navigationBytes));
-  out += fmt::format("  sound clips:     {:>10} ({} clips)\n", MiB(m.soundBytes), m.sounds);
+  out += fmt::format("  sound clips:     {:>10} ({} of {} clips in memory)\n", MiB(m.soundBytes), m.soundsLoaded,
+                     m.sounds);
   const double rest = m.residentMiB - static_cast<double>(known) / (1024.0 * 1024.0);
   out += fmt::format(
       "  the rest:        {:>6.1f} MiB (code, the renderer's copies and buffers, physics, objects)\n", rest);

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <string>
 
+#include <vector>
+
 #include "engine/core/Subsystem.h"
+#include "engine/platform/StartupTimeline.h"
 
 namespace bench {
 
@@ -20,11 +23,15 @@ struct MemoryBreakdown {
   size_t navigationBytes = 0;
   size_t soundBytes = 0;
   int sounds = 0;
+  int soundsLoaded = 0;
   double residentMiB = 0;
   double peakMiB = 0;
 };
 [[nodiscard]] MemoryBreakdown MeasureMemory();
 [[nodiscard]] std::string Describe(const MemoryBreakdown& m);
+
+// The start-up's phases, one a line: when each ended (since the process started) and how long it took.
+[[nodiscard]] std::string DescribeStartup(const std::vector<engine::StartupTimeline::Mark>& marks);
 
 // Resident and peak memory of this process in MiB (VmRSS, VmHWM); 0 when unknown.
 [[nodiscard]] double ResidentMiB();

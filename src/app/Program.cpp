@@ -17,6 +17,7 @@
 #include "app/AimCommand.h"
 #include "app/Autoplay.h"
 #include "app/BenchReport.h"
+#include "app/HubReadiness.h"
 #include "app/ObjectPaths.h"
 #include "app/Replay.h"
 #include "app/ScriptReader.h"
@@ -51,6 +52,7 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/StartupTimeline.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 #include "engine/time/Recording.h"
@@ -60,7 +62,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Half a second of game time: about what a scene's preparation takes on a slow machine.
-constexpr int kHeadlessHandOverFrames = 30;
+constexpr int kHeadlessHandOverFrames = 0;
 
 // The assets folder: the one given, else next to an installed program, else the source tree's.
 std::string FindAssets(const std::string& given) {
@@ -363,7 +365,8 @@ bool Program::SetUpBackends(engine::Engine& engine) {
   window.fullscreen = options_.fullscreen;
   // A headless run that wants a picture draws into a hidden window (offscreen without a display).
   window.hidden = options_.headless;
-  window.vsync = !options_.headless;
+  // A benchmark draws as fast as it can.
+  window.vsync = !options_.headless && !options_.bench;
   std::string error;
   if (!engine::SdlBackend::Install(engine, window, &error)) {
     engine::Log::Error("Cannot open the game's window: {}", error);
@@ -456,14 +459,42 @@ Program::Stop Program::RunFrames(engine::Engine& engine, int& framesRun) {
       engine.Tick();
     }
     ++framesRun;
+    if (framesRun == 1) engine::StartupTimeline::Global().MarkDone("first frame");
+    NoteHubInteractive();
   }
 }
 
-int Program::RunBench(engine::Engine& engine, double startupSeconds) {
+void Program::NoteHubInteractive() {
+  if (hubNoted_ || !options_.scene.empty()) return;
+  if (!startup::HubInteractive()) return;
+  hubNoted_ = true;
+  engine::StartupTimeline::Global().MarkDone("hub interactive");
+}
+
+int Program::RunBench(engine::Engine& engine) {
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-  std::cout << fmt::format("start-up: {:.3f} s\n", startupSeconds);
-  engine.Step(2);  // a battle starts after its first frame
+  engine::StartupTimeline& timeline = engine::StartupTimeline::Global();
+  const char* mode = options_.headless ? "headless" : "windowed";
+  // The start ends after the first frame (drawn and shown in a window) at whose end a click on
+  // the hub's Play would start a battle; with a scene asked for, after that scene's first frame.
+  engine.Step(1);
+  timeline.MarkDone("first frame");
+  std::string why;
+  if (options_.scene.empty()) {
+    for (int frame = 1; frame < 600 && !startup::HubInteractive(&why); ++frame) engine.Step(1);
+  }
+  if (options_.scene.empty() && !startup::HubInteractive(&why)) {
+    std::cout << fmt::format("start-up: the hub was not interactive after 600 frames ({})\n", why);
+  } else {
+    const double seconds = timeline.SecondsSinceStart();
+    timeline.MarkDone(options_.scene.empty() ? "hub interactive" : "start scene's first frame");
+    std::cout << fmt::format("start-up: {:.3f} s, process start to {} ({}, {} frames)\n", seconds,
+                             options_.scene.empty() ? "the interactive hub" : "the first frame of " + options_.scene,
+                             mode, engine::Time::frameCount());
+  }
+  std::cout << bench::DescribeStartup(timeline.marks());
+  engine.Step(1);  // a battle starts after its first frame
   GameManager* gm = engine::FindObjectOfType<GameManager>();
   if (const WaveManager* wave = WaveManager::instance(); gm && wave) {
     std::cout << fmt::format("battle: level {} ({}), {}, {} animals\n", gm->NowLevel(), LevelTypeName(GameManager::Leveltype()),
@@ -471,14 +502,30 @@ int Program::RunBench(engine::Engine& engine, double startupSeconds) {
   }
   const int simFrames = 600;
   auto t0 = Clock::now();
-  engine.Step(simFrames);
-  const double sim = ms(t0, Clock::now());
-  std::cout << fmt::format("simulation: {} frames in {:.3f} s = {:.4f} ms a frame, {:.0f}x real time\n", simFrames,
-                           sim / 1000, sim / simFrames, (1000.0 / 60.0) / (sim / simFrames));
-  if (engine::GlRenderer* renderer = Renderer()) {
+  double sim = 0;
+  if (engine.GetSubsystem<engine::SdlBackend>()) {
+    // In a window every frame is drawn too: count only each frame's simulation part.
     auto owned = std::make_unique<bench::FrameProbe>();
     bench::FrameProbe* probe = owned.get();
     engine.AddSubsystem(std::move(owned));
+    for (int i = 0; i < simFrames; ++i) {
+      t0 = Clock::now();
+      engine.Step(1);
+      sim += ms(t0, probe->simulated);
+    }
+  } else {
+    engine.Step(simFrames);
+    sim = ms(t0, Clock::now());
+  }
+  std::cout << fmt::format("simulation: {} frames in {:.3f} s = {:.4f} ms a frame, {:.0f}x real time\n", simFrames,
+                           sim / 1000, sim / simFrames, (1000.0 / 60.0) / (sim / simFrames));
+  if (engine::GlRenderer* renderer = Renderer()) {
+    bench::FrameProbe* probe = engine.GetSubsystem<bench::FrameProbe>();
+    if (!probe) {
+      auto owned = std::make_unique<bench::FrameProbe>();
+      probe = owned.get();
+      engine.AddSubsystem(std::move(owned));
+    }
     const int renderFrames = 300;
     engine.Step(5);  // uploads and first-frame work outside the measurement
     double simulate = 0, submit = 0, gpu = 0, total = 0;
@@ -510,7 +557,6 @@ int Program::RunBench(engine::Engine& engine, double startupSeconds) {
 }
 
 int Program::Run() {
-  const auto started = std::chrono::steady_clock::now();
   if (!options_.replay.empty() && !PrepareReplay()) return 1;
   if (!SetUpFolders()) return 1;
   if (!options_.screenshot.empty()) {
@@ -556,14 +602,19 @@ int Program::Run() {
   engine::PlayerPrefs::Load(engine::Application::persistentDataPath());
   if (!LoadConfiguration()) return 1;
   engine::DeepLinkPlugin::Register();
+  engine::StartupTimeline::Global().MarkDone("engine and configuration");
 
-  if (options_.bench) {
+  // A benchmark starts as a player's run does, in a window with sound, unless it is headless (its
+  // rendering is then measured in a hidden window made after the start).
+  if (options_.bench && options_.headless) {
     engine::HeadlessBackend::Install(engine, options_.width, options_.height);
   } else if (!SetUpBackends(engine)) {
     return 1;
   }
+  engine::StartupTimeline::Global().MarkDone("window and sound device");
   RegisterRenderTestSceneWithOverlay();
   content::RegisterBattleScenes();
+  engine::StartupTimeline::Global().MarkDone("scenes registered");
   // Declared after the engine so it is stopped and joined before the protocol object it feeds
   // goes with the engine.
   std::unique_ptr<automation::ScriptReader> script;
@@ -590,11 +641,9 @@ int Program::Run() {
   // Without a scene asked for, the stage page has loaded the next level's scene as it was made.
   const bool stageLoaded = options_.scene.empty() && StagePanel::instance() != nullptr;
   if (!stageLoaded && !BattleLauncher::OpenStart(start)) return 1;
+  engine::StartupTimeline::Global().MarkDone("start scene");
   for (const auto& uri : options_.deeplinks) engine::DeepLinkPlugin::Deliver(uri);
-  if (options_.bench) {
-    const double startup = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    return RunBench(engine, startup);
-  }
+  if (options_.bench) return RunBench(engine);
 
   int framesRun = 0;
   if (bot) bot->Start(*automation_);

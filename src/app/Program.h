@@ -51,8 +51,11 @@ class Program final {
   enum class Stop { FrameLimit, Quit, InputEnded, Signal };
   // Frames until a limit, a quit, the end of the script or a stop signal; says which it was.
   Stop RunFrames(engine::Engine& engine, int& framesRun);
-  // --bench: simulation and rendering speed of the start scene, start-up time, peak memory.
-  int RunBench(engine::Engine& engine, double startupSeconds);
+  // --bench: start-up time, simulation and rendering speed of the start scene, peak memory.
+  int RunBench(engine::Engine& engine);
+  // Marks the start-up's end the first time the hub is interactive after a frame (a run that
+  // opens a battle scene has no hub to wait for).
+  void NoteHubInteractive();
   // The renderer of the window, or of a hidden one made now for a picture.
   engine::GlRenderer* Renderer();
   [[nodiscard]] std::optional<Stop> ShouldStop(int framesRun) const;
@@ -65,4 +68,5 @@ class Program final {
   std::string replayFolder_;  // the replay's own data folder, removed at the end
   replay::Driver* driver_ = nullptr;  // owned by the engine as a subsystem
   std::ostream nullOut_{nullptr};  // a replay's protocol replies
+  bool hubNoted_ = false;
 };

@@ -21,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/StartupTimeline.h"
 #include "profile/SaveManager.h"
 #include "screens/WeaponOfferScheduler.h"
 #include "sdk/DeepLink.h"
@@ -147,6 +148,7 @@ std::vector<std::string> PersistentRoot::Build() {
       engine::Log::Error("Start-up: the {} failed to start: {}", part.name, e.what());
       failed.push_back(part.name);
     }
+    engine::StartupTimeline::Global().MarkDone(part.name);
   }
   return failed;
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/StartupTimeline.h"
 #include "engine/random/Random.h"
 #include "engine/routine/Waits.h"
 #include "engine/ui/UiTweens.h"
@@ -64,6 +65,7 @@ void StagePanel::Init() {
   // Replaces whatever scene is loaded, now; the menu lives on the persistent root and survives it.
   (void)engine::Engine::Current().LoadSceneNow(scene);
   engine::Resources::ClearLoadedAssets();
+  engine::StartupTimeline::Global().MarkDone("stage scene " + scene);
 }
 
 void StagePanel::Start() {

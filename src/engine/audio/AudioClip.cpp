@@ -24,12 +24,20 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, PcmData pcm) : Object(std::move(name)), pcm_(std::move(pcm)) {
   if (pcm_.channels < 1) pcm_.channels = 1;
   // A trailing partial frame would make the frame count lie.
   pcm_.samples.resize(pcm_.samples.size() - pcm_.samples.size() % static_cast<size_t>(pcm_.channels));
+  frames_ = pcm_.frames();
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, std::string name,
@@ -51,9 +59,8 @@ AudioClip* AudioClip::Load(const std::string& resourcePath) {
   auto& cache = Cache();
   if (auto it = cache.find(*file); it != cache.end()) return it->second.get();
 
-  std::ifstream in(*file, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(*file, bytes)) {
     Log::Error("Audio: cannot read '{}'", *file);
     return nullptr;
   }
@@ -63,9 +70,30 @@ AudioClip* AudioClip::Load(const std::string& resourcePath) {
     Log::Error("Audio: cannot load clip '{}': {}", resourcePath, error);
     return nullptr;
   }
+  // Checked and measured; the samples wait in the file until they are wanted.
+  clip->pcm_.samples = {};
+  clip->file_ = *file;
   AudioClip* raw = clip.get();
   cache.emplace(*file, std::move(clip));
   return raw;
+}
+
+void AudioClip::ReadSamples() const {
+  const std::string file = std::move(file_);
+  file_.clear();
+  std::vector<uint8_t> bytes;
+  WavParseResult parsed;
+  if (ReadFile(file, bytes)) parsed = WavFile::Parse(bytes);
+  const size_t count = static_cast<size_t>(frames_) * static_cast<size_t>(pcm_.channels);
+  if (parsed.ok && parsed.pcm.channels == pcm_.channels && parsed.pcm.frequency == pcm_.frequency &&
+      parsed.pcm.samples.size() >= count) {
+    pcm_.samples = std::move(parsed.pcm.samples);
+    pcm_.samples.resize(count);
+    return;
+  }
+  Log::Error("Audio: the clip '{}' changed or went since it was loaded ({}); it plays as silence", name(),
+             parsed.ok ? "another format or length" : parsed.error.empty() ? "cannot read " + file : parsed.error);
+  pcm_.samples.assign(count, 0);
 }
 
 void AudioClip::ClearCache() { Cache().clear(); }

@@ -11,7 +11,10 @@
 namespace engine {
 
 // A sound asset: 16-bit PCM samples, mono or stereo, at a sample rate. Immutable once made, so a
-// backend can upload it once and share the upload between every source that plays it.
+// backend can upload it once and share the upload between every source that plays it. A clip
+// loaded from a file is checked in full when it is loaded but keeps only its format and length;
+// its samples are read again when something first asks for them (most clips of a run are never
+// played, and a backend keeps its own copy of those that are).
 class AudioClip final : public Object {
  public:
   AudioClip(std::string name, PcmData pcm);
@@ -29,16 +32,27 @@ class AudioClip final : public Object {
   [[nodiscard]] int channels() const { return pcm_.channels; }
   [[nodiscard]] int frequency() const { return pcm_.frequency; }
   // Sample frames (one sample per channel).
-  [[nodiscard]] int samples() const { return pcm_.frames(); }
+  [[nodiscard]] int samples() const { return frames_; }
   // Seconds at pitch 1.
   [[nodiscard]] float length() const {
     return pcm_.frequency > 0 ? static_cast<float>(samples()) / static_cast<float>(pcm_.frequency) : 0;
   }
-  [[nodiscard]] const std::vector<int16_t>& data() const { return pcm_.samples; }
-  [[nodiscard]] const PcmData& pcm() const { return pcm_; }
+  [[nodiscard]] const std::vector<int16_t>& data() const { return pcm().samples; }
+  [[nodiscard]] const PcmData& pcm() const {
+    if (!file_.empty()) ReadSamples();
+    return pcm_;
+  }
+  // Whether the samples are in memory (memory reports; asking does not read them).
+  [[nodiscard]] bool samplesLoaded() const { return file_.empty(); }
 
  private:
-  PcmData pcm_;
+  // Reads the samples from `file_` (once). A file that changed or went since the clip was
+  // loaded gives silence of the clip's length, so what was said about the clip stays true.
+  void ReadSamples() const;
+
+  mutable PcmData pcm_;
+  int frames_ = 0;
+  mutable std::string file_;  // where the samples still are; empty once they are in memory
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioTestSupport.h"
 #include "engine/audio/WavBytes.h"
@@ -69,6 +71,56 @@ TEST_F(AudioClipTest, MissingOrBrokenFilesLogAndGiveNull) {
   EXPECT_TRUE(Logged("Audio: cannot load clip 'Audio/Broken': not a WAVE file"));
   EXPECT_EQ(AudioClip::Load("../outside"), nullptr) << "paths stay inside the assets";
   EXPECT_EQ(AudioClip::cacheSize(), 0u);
+}
+
+// A loaded clip keeps only its format and length until its samples are asked for; then they are
+// the file's, exactly as a clip made from the same bytes at once.
+TEST_F(AudioClipTest, ALoadedClipReadsTheSameSamplesWhenFirstAsked) {
+  std::vector<int16_t> ramp;
+  for (int i = 0; i < 2000; ++i) ramp.push_back(static_cast<int16_t>(i * 13 - 9000));
+  const std::vector<uint8_t> bytes = WavBytes::Pcm(2, 11025, 16, WavBytes::Samples16(ramp));
+  dir.Write("Audio/Ramp.wav", bytes);
+  AudioClip* clip = AudioClip::Load("Audio/Ramp");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_FALSE(clip->samplesLoaded());
+  EXPECT_EQ(clip->samples(), 1000);
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_EQ(clip->frequency(), 11025);
+  EXPECT_FALSE(clip->samplesLoaded()) << "format and length do not read the samples";
+  EXPECT_EQ(clip->data(), ramp);
+  EXPECT_TRUE(clip->samplesLoaded());
+  EXPECT_EQ(clip->pcm().samples, AudioClip::FromWav(bytes, "same")->data());
+}
+
+// The file is gone or replaced before the first play: the clip plays silence of the length it
+// was loaded with (a backend sized its buffer from that), and the log says so.
+TEST_F(AudioClipTest, AClipWhoseFileChangedBeforeItsFirstUseIsSilent) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> replacement;  // empty: the file is removed
+  };
+  const Case cases[] = {
+      {"removed", {}},
+      {"broken", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'X'}},
+      {"shorter", WavBytes::Pcm(1, 8000, 16, WavBytes::Samples16(std::vector<int16_t>(10, 7)))},
+      {"other rate", WavBytes::Pcm(1, 22050, 16, WavBytes::Samples16(std::vector<int16_t>(400, 7)))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AudioClip::ClearCache();
+    logLines.clear();
+    dir.Write("Audio/Gone.wav", WavBytes::Pcm(1, 8000, 16, WavBytes::Samples16(std::vector<int16_t>(400, 5))));
+    AudioClip* clip = AudioClip::Load("Audio/Gone");
+    ASSERT_NE(clip, nullptr);
+    if (c.replacement.empty()) {
+      std::filesystem::remove(dir.path() / "Audio/Gone.wav");
+    } else {
+      dir.Write("Audio/Gone.wav", c.replacement);
+    }
+    EXPECT_EQ(clip->data(), std::vector<int16_t>(400, 0));
+    EXPECT_EQ(clip->samples(), 400);
+    EXPECT_TRUE(Logged("Audio: the clip 'Gone' changed or went since it was loaded"));
+  }
 }
 
 }  // namespace
