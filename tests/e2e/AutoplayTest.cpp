@@ -109,6 +109,28 @@ TEST(AutoplayTest, TheSameSeedPlaysTheSameLevels) {
   EXPECT_EQ(csvA, csvB);
 }
 
+// A level the bot plays can be recorded and played back: the replay reaches every recorded state.
+TEST(AutoplayTest, ARecordedBotLevelReplaysToTheSameStates) {
+  TempDir data, files;
+  const std::string recording = files.path() + "/bot.jsonl";
+  {
+    GameProcess game({"--data-dir", data.path(), "--seed", "3", "--autoplay", "1", "--record", recording},
+                     GameProcess::Launch{true, false});
+    ASSERT_EQ(game.WaitForExit(), 0) << game.ErrorOutput();
+  }
+  GameProcess replay({"--replay", recording}, GameProcess::Launch{true, false});
+  ASSERT_EQ(replay.WaitForExit(), 0) << replay.ErrorOutput();
+  std::string log;
+  for (const std::string& line : replay.transcript()) log += line + "\n";
+  EXPECT_EQ(log.find("differs"), std::string::npos) << log;
+  const size_t verdict = log.find("state hashes match the recording");
+  ASSERT_NE(verdict, std::string::npos) << log;
+  // A played level is more than a few hashes long (one every 60 frames).
+  const size_t counted = log.rfind(", ", verdict);
+  ASSERT_NE(counted, std::string::npos);
+  EXPECT_GE(std::stoi(log.substr(counted + 2)), 5) << log.substr(counted, verdict - counted);
+}
+
 // The bot takes the place of a script: both at once, or with a replay, is refused.
 TEST(AutoplayTest, ConflictingOptionsAreRefused) {
   TempDir data;
