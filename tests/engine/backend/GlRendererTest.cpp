@@ -319,6 +319,71 @@ TEST_F(GlTest, ChangedMeshesAreUploadedAgain) {
   EXPECT_TRUE(ColorNear(Pixel(Frame(), kWidth / 2, kHeight / 2), Color::black()));
 }
 
+// Materials with and without a texture take different shader programs, for faceted and for
+// smooth meshes alike; drawn side by side in one frame, each keeps its own look (an untextured
+// one is not tinted by the texture a neighbour left bound, a textured one still samples).
+TEST_F(GlTest, TexturedAndUntexturedMaterialsDrawSideBySide) {
+  Camera* cam = MakeCamera();
+  Texture2D checker(2, 2);
+  checker.filterMode = FilterMode::Point;
+  checker.SetPixel(0, 0, Color::red());
+  checker.SetPixel(1, 0, Color::green());
+  checker.SetPixel(0, 1, Color::blue());
+  checker.SetPixel(1, 1, Color::white());
+  checker.Apply();
+  // A quad facing the camera, both windings; "smooth" bends its normals so it is not faceted.
+  auto quad = [](bool smooth) {
+    auto m = std::make_shared<Mesh>();
+    m->SetVertices({{-0.8f, -0.8f, 0}, {-0.8f, 0.8f, 0}, {0.8f, 0.8f, 0}, {0.8f, -0.8f, 0}});
+    const float bend = smooth ? 0.2f : 0.0f;
+    m->SetNormals({Vector3(-bend, 0, -1).normalized(), Vector3(0, bend, -1).normalized(),
+                   Vector3(bend, 0, -1).normalized(), Vector3(0, -bend, -1).normalized()});
+    m->SetUVs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    m->SetTriangles({0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2});
+    return m;
+  };
+  struct Case {
+    float x;
+    bool textured;
+    bool smooth;
+    Color tint;
+  };
+  const Case cases[] = {
+      {-4.5f, true, false, Color::white()},
+      {-1.5f, false, false, {0.2f, 0.6f, 0.9f, 1}},
+      {1.5f, true, true, {1, 1, 0.5f, 1}},
+      {4.5f, false, true, {0.9f, 0.3f, 0.1f, 1}},
+  };
+  std::vector<std::shared_ptr<Mesh>> meshes;
+  for (const Case& c : cases) {
+    GameObject* go = GameObject::Create("Quad");
+    go->transform()->SetPosition({c.x, 0, 8});
+    meshes.push_back(quad(c.smooth));
+    go->AddComponent<MeshFilter>()->SetSharedMesh(meshes.back());
+    auto mat = Material::Create(c.textured ? "Unlit/Texture" : "Unlit/Color");
+    mat->SetColor(c.tint);
+    if (c.textured) mat->SetMainTexture(&checker);
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
+  }
+  const FrameCapture f = Frame();
+  auto at = [&](float x, float y) {
+    const Vector3 p = cam->WorldToScreenPoint({x, y, 8});
+    return Pixel(f, static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "quad at x " << c.x);
+    if (c.textured) {
+      // Row 0 of the texture is the bottom of the quad.
+      EXPECT_TRUE(ColorNear(at(c.x - 0.4f, -0.4f), Color::red() * c.tint));
+      EXPECT_TRUE(ColorNear(at(c.x + 0.4f, -0.4f), Color::green() * c.tint));
+      EXPECT_TRUE(ColorNear(at(c.x - 0.4f, 0.4f), Color::blue() * c.tint));
+      EXPECT_TRUE(ColorNear(at(c.x + 0.4f, 0.4f), c.tint));
+    } else {
+      for (const float d : {-0.4f, 0.4f}) EXPECT_TRUE(ColorNear(at(c.x + d, d), c.tint));
+    }
+  }
+}
+
 TEST_F(GlTest, LowQualityDrawsFewerParticlesAndKeepsTheInterfaceSharp) {
   MakeCamera({0, 0, 0}, {0, 0, 0}, CameraClearFlags::SolidColor, Color::blue());
   UiOverlay::Current()->AddProducer(0, [](UiDrawList& l) { l.AddRect(Rect(11, 11, 1, 1), Color::white()); });

@@ -140,7 +140,9 @@ Material& DefaultParticleMaterial() {
 
 struct GlRenderer::Impl {
   GlResourceCache cache;
-  GlProgram meshSmooth, meshFlat, particle, color, sky, copy, effects, ui;
+  // The *Plain variants leave out the texture lookup and its coordinates, for untextured
+  // materials (nearly all of them): on a software rasteriser every fragment pays for them.
+  GlProgram meshSmooth, meshFlat, meshSmoothPlain, meshFlatPlain, particle, color, sky, copy, effects, ui;
   GLuint quadVao = 0, quadVbo = 0, instanceVbo = 0, meshInstanceVbo = 0;
   std::vector<GlResourceCache::MeshInstance> meshInstances;
   GLuint fullVao = 0, fullVbo = 0;
@@ -196,6 +198,13 @@ struct GlRenderer::Impl {
                           error))
       return false;
     if (!meshFlat.Build("flat mesh", flat + fog + glsl::kMeshVertex, flat + glsl::kMeshFragment, gles, error))
+      return false;
+    const std::string plain = "#define UNTEXTURED\n";
+    if (!meshSmoothPlain.Build("untextured mesh", plain + smooth + fog + glsl::kMeshVertex,
+                               plain + smooth + glsl::kMeshFragment, gles, error))
+      return false;
+    if (!meshFlatPlain.Build("untextured flat mesh", plain + flat + fog + glsl::kMeshVertex,
+                             plain + flat + glsl::kMeshFragment, gles, error))
       return false;
     glGenBuffers(1, &meshInstanceVbo);
     if (!particle.Build("particle", glsl::kParticleVertex, fog + glsl::kParticleFragment, gles, error))
@@ -389,7 +398,8 @@ struct GlRenderer::Impl {
     const DrawItem& d = *items[0];
     Material* m = d.material;
     const Shader* sh = m->shader();
-    GlProgram& p = d.mesh->flat ? meshFlat : meshSmooth;
+    const GLuint tex = cache.GetAnyTexture(m->mainTexture());
+    GlProgram& p = tex ? (d.mesh->flat ? meshFlat : meshSmooth) : (d.mesh->flat ? meshFlatPlain : meshSmoothPlain);
     p.Use();
     ApplyState(d.state, d.model.determinant() < 0.0f);
     meshInstances.resize(count);
@@ -415,15 +425,11 @@ struct GlRenderer::Impl {
     glUniform4f(p.Uniform("uColor"), c.r, c.g, c.b, c.a);
     const Color e = m->GetColor("_EmissionColor");
     glUniform3f(p.Uniform("uEmission"), e.r, e.g, e.b);
-    const GLuint tex = cache.GetAnyTexture(m->mainTexture());
-    glUniform1i(p.Uniform("uHasTex"), tex ? 1 : 0);
     if (tex) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, tex);
       const Vector2 sc = m->GetTextureScale("_MainTex"), o = m->GetTextureOffset("_MainTex");
       glUniform4f(p.Uniform("uUVST"), sc.x, sc.y, o.x, o.y);
-    } else {
-      glUniform4f(p.Uniform("uUVST"), 1, 1, 0, 0);
     }
     glUniform1i(p.Uniform("uLit"), sh->model() == ShaderModel::Lit ? 1 : 0);
     glBindVertexArray(d.mesh->vao);
@@ -917,7 +923,7 @@ struct GlRenderer::Impl {
     view.frustum = Frustum(view.viewProj);
     RenderWorld* world = RenderWorld::Existing();
     const std::vector<Light*> lights = world->lights();
-    for (GlProgram* p : {&meshSmooth, &meshFlat}) {
+    for (GlProgram* p : {&meshSmooth, &meshFlat, &meshSmoothPlain, &meshFlatPlain}) {
       SetSceneUniforms(*p);
       glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, view.viewProj.m);
       SetLightUniforms(*p, lights);

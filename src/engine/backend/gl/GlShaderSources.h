@@ -12,6 +12,7 @@ namespace engine::glsl {
 // SHADE is "flat" for meshes whose triangles each have one normal and one colour (their
 // vertices are shared, and the last corner of a triangle gives its face), empty otherwise.
 // Instances: one model matrix, normal matrix and tint per drawn copy.
+// UNTEXTURED, for materials without a texture, leaves out the lookup and its coordinates.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -39,7 +40,9 @@ uniform vec3 uAmbEquator;
 uniform vec3 uAmbGround;
 SHADE out vec3 vLight;
 SHADE out vec4 vColor;
+#ifndef UNTEXTURED
 out vec2 vUV;
+#endif
 out float vFog;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -60,7 +63,9 @@ void main() {
   }
   vLight = light;
   vColor = aColor * iTint;
+#ifndef UNTEXTURED
   vUV = aUV * uUVST.xy + uUVST.zw;
+#endif
   vFog = FogFactor(wp.xyz);
   gl_Position = uViewProj * wp;
 }
@@ -83,17 +88,20 @@ float FogFactor(vec3 worldPos) {
 inline constexpr const char* kMeshFragment = R"(
 SHADE in vec3 vLight;
 SHADE in vec4 vColor;
-in vec2 vUV;
 in float vFog;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uFogColor;
+#ifndef UNTEXTURED
+in vec2 vUV;
 uniform sampler2D uTex;
-uniform int uHasTex;
+#endif
 out vec4 fragColor;
 void main() {
   vec4 base = uColor * vColor;
-  if (uHasTex == 1) base *= texture(uTex, vUV);
+#ifndef UNTEXTURED
+  base *= texture(uTex, vUV);
+#endif
   vec3 rgb = base.rgb * vLight + uEmission;
   fragColor = vec4(mix(uFogColor, rgb, vFog), base.a);
 }
