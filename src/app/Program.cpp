@@ -62,7 +62,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Half a second of game time: about what a scene's preparation takes on a slow machine.
-constexpr int kHeadlessHandOverFrames = 0;
+constexpr int kHeadlessHandOverFrames = 30;
 
 // The assets folder: the one given, else next to an installed program, else the source tree's.
 std::string FindAssets(const std::string& given) {
