@@ -108,6 +108,24 @@ TEST_F(GlTest, WindowEventsBecomeEngineInput) {
   EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, kHeight * 0.75f);
 }
 
+// Frames are handed to the rasteriser without waiting for it: a capture after a run of frames
+// that nobody read shows the latest one, each frame's own, with nothing left over from before.
+TEST_F(GlTest, UnreadFramesAreDrawnInOrderAndACaptureSeesTheLatest) {
+  Camera* cam = MakeCamera();
+  const Color colours[] = {Color::red(), Color::green(), Color::blue(), {1, 1, 0, 1}};
+  for (int round = 0; round < 3; ++round) {
+    for (const Color& c : colours) {
+      cam->backgroundColor = c;
+      Step();
+    }
+    cam->backgroundColor = colours[round];
+    const FrameCapture f = Frame();
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    EXPECT_TRUE(ColorNear(Pixel(f, 0, 0), colours[round]));
+    EXPECT_TRUE(ColorNear(Pixel(f, kWidth - 1, kHeight - 1), colours[round]));
+  }
+}
+
 TEST_F(GlTest, FocusMinimiseAndCloseReachTheGame) {
   auto* watcher = GameObject::Create("watcher")->AddComponent<FocusWatcher>();
   Step();

@@ -138,9 +138,10 @@ void SdlBackend::OnInput() {
 
 void SdlBackend::OnEndOfFrame() {
   SDL_GL_SwapWindow(window_);
-  // An offscreen surface's swap does nothing, and a software renderer may then drop or defer a
-  // frame's work; finishing here makes each frame as real as a window's presentation does.
-  if (offscreen_) glFinish();
+  // An offscreen surface's swap hands nothing to the driver: a flush sends the frame's work to
+  // the rasteriser, which draws it while the next frame is simulated (a finish here would keep
+  // the two apart). Whoever reads the pixels (captures, readbacks) waits for them there.
+  if (offscreen_) glFlush();
   PumpEvents();
 }
 
