@@ -52,9 +52,8 @@ TEST(AutoplayLevelsTest, TwentyLevelsEndAndTheEarlyOnesAreWon) {
 }
 
 // Firing without aiming at anything wins no plain or ground level from a fresh profile. A target
-// level ends in success when its countdown runs out, unless the bullets ran out first: blind shots
-// get there now and then, but they pay a small part of what aimed ones do, and never three stars
-// of money on the road after it.
+// level costs no bullets and ends in success when its countdown runs out, whatever was hit, so
+// blind shots pass it too; what they cannot do is earn: the pay is the targets hit.
 TEST(AutoplayLevelsTest, ShotsAtRandomPointsLoseAndDoNotPay) {
   TempDir data;
   std::set<std::string> types;
