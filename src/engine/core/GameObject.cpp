@@ -92,6 +92,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     }
   }
   transform_ = raw;
+  raw->MarkRectSyncDirty();
 }
 
 void GameObject::RemoveComponent(Component* component) {
@@ -258,6 +259,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
 }
 
 void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
+  GameObject* raw = child.get();
   child->parent_ = this;
   child->scene_ = nullptr;
   child->templateRoot_ = false;
@@ -266,6 +268,8 @@ void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
   } else {
     children_.insert(children_.begin() + index, std::move(child));
   }
+  // Under a new parent rectangle: the canvas pass must visit it.
+  if (Transform* t = raw->transform()) t->MarkRectSyncDirty();
 }
 
 namespace {

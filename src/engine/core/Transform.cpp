@@ -25,6 +25,14 @@ std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject* go) {
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;
   ++version_;
+  MarkRectSyncDirty();
+}
+
+void Transform::MarkRectSyncDirty() {
+  rectSyncDirty_ = true;
+  GameObject* go = gameObject();
+  for (GameObject* g = go ? go->parent() : nullptr; g && !g->transform()->rectSyncDirty_; g = g->parent())
+    g->transform()->rectSyncDirty_ = true;
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
@@ -194,8 +202,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const HandleBase self(go);
     go->RefreshAfterHierarchyChange(wasActive);
     if (self.GetObject()) go->RefreshLifecycleTree();
+    MarkRectSyncDirty();
     return;
   }
+  MarkRectSyncDirty();  // a new parent rectangle, or none
   go->RefreshAfterHierarchyChange(wasActive);
 }
 
@@ -267,6 +277,8 @@ void Transform::DetachChildren() {
 
 void Transform::Reflect(Reflector& r) {
   Component::Reflect(r);
+  // Fields may be written through here (the protocol's set, cloning): let the canvas pass look.
+  MarkRectSyncDirty();
   r.Field("localPosition", localPosition_);
   r.Field("localRotation", localRotation_);
   r.Field("localScale", localScale_);

@@ -79,6 +79,14 @@ class Transform : public Component {
   // An interface element's transform (RectTransform::Of casts without a dynamic_cast).
   [[nodiscard]] bool isRectTransform() const { return isRect_; }
 
+  // Engine side: whether this transform's localPosition or parent, or one of a transform below
+  // it, changed since the canvas pass last brought the rectangles there in line. Marking sets
+  // the ancestors too, up to the first one already marked, so the pass can skip whole subtrees
+  // that did not change; the pass clears what it visits.
+  [[nodiscard]] bool rectSyncDirty() const { return rectSyncDirty_; }
+  void MarkRectSyncDirty();
+  void ClearRectSyncDirty() { rectSyncDirty_ = false; }
+
  protected:
   bool isRect_ = false;
 
@@ -87,6 +95,7 @@ class Transform : public Component {
   Quaternion localRotation_ = Quaternion::identity();
   Vector3 localScale_ = Vector3::one();
   uint32_t version_ = 0;
+  bool rectSyncDirty_ = true;
 };
 
 }  // namespace engine

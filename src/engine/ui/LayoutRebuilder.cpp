@@ -70,7 +70,7 @@ void LayoutRebuilder::RebuildTree(RectTransform* root) {
     }
   });
   RectTransform::HoldPropagation(false);
-  root->ForceUpdateRectTransforms();
+  root->SyncChangedRectTransforms();
 }
 
 }  // namespace engine

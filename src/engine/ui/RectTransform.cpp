@@ -71,6 +71,30 @@ void RectTransform::SyncSubtree(const Rect& myRect) {
   }
 }
 
+void RectTransform::SyncChangedSubtree(const Rect& myRect, bool rectChanged) {
+  GameObject* go = gameObject();
+  if (!go) return;
+  for (const auto& child : go->children()) {
+    RectTransform* rt = Of(child->transform());
+    if (!rt || (!rectChanged && !rt->rectSyncDirty())) continue;
+    const Rect r = rt->SyncWithParent(&myRect);
+    const bool changed = !(r == rt->passRect_);
+    rt->passRect_ = r;
+    rt->SyncChangedSubtree(r, changed);
+    // Last: syncing below may have marked it again.
+    rt->ClearRectSyncDirty();
+  }
+}
+
+void RectTransform::SyncChangedRectTransforms() {
+  EnsureSynced();
+  const Rect r = rect();
+  const bool changed = !(r == passRect_);
+  passRect_ = r;
+  if (changed || rectSyncDirty()) SyncChangedSubtree(r, changed);
+  ClearRectSyncDirty();
+}
+
 void RectTransform::SyncChildren() {
   if (holdPropagation_ > 0) return;
   SyncSubtree(rect());
@@ -87,6 +111,7 @@ void RectTransform::ForceUpdateRectTransforms() {
 }
 
 void RectTransform::Changed(bool sizeMayChange) {
+  MarkRectSyncDirty();
   RectTransform* p = parentRect();
   if (p) {
     const Rect pr = p->rect();

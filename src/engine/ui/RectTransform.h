@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
@@ -76,6 +78,10 @@ class RectTransform final : public Transform {
   Rect SyncWithParent(const Rect* parentRect);
   // Re-syncs every RectTransform below this one, top-down.
   void SyncChildren();
+  // As ForceUpdateRectTransforms, but below this element it visits only what changed since the
+  // last such pass (see Transform::rectSyncDirty) and what lies under a rectangle that changed:
+  // the frame's canvas pass, which would otherwise walk every element of every canvas.
+  void SyncChangedRectTransforms();
   // While held (holds nest), setters do not re-sync children; the holder syncs once at the end.
   static void HoldPropagation(bool hold);
 
@@ -86,6 +92,7 @@ class RectTransform final : public Transform {
   // Syncs the chain from the root down to this element.
   void EnsureSynced() const;
   void SyncSubtree(const Rect& myRect);
+  void SyncChangedSubtree(const Rect& myRect, bool rectChanged);
   void Changed(bool sizeMayChange);
 
   Vector2 anchorMin_{0.5f, 0.5f};
@@ -97,6 +104,10 @@ class RectTransform final : public Transform {
   // (Transform API, reparenting with worldPositionStays) and wins over anchoredPosition. Reflected,
   // so a clone keeps its anchoredPosition under a new parent, as Instantiate(template, parent) does.
   Vector2 appliedLocal_{0.0f, 0.0f};
+  // This element's rectangle as the last changed-only pass saw it (NaN until then, so the first
+  // pass sees a change).
+  Rect passRect_{kNaN, kNaN, kNaN, kNaN};
+  static constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   static inline int holdPropagation_ = 0;
 };
 

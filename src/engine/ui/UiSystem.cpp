@@ -159,7 +159,7 @@ void UiSystem::UpdateCanvases() {
     c->UpdateRootRect();
     RectTransform* rt = c->rectTransform();
     if (!rt) continue;
-    rt->ForceUpdateRectTransforms();
+    rt->SyncChangedRectTransforms();
     LayoutRebuilder::RebuildTree(rt);
   }
   for (Selectable* s : selectables()) s->RefreshState(false);
