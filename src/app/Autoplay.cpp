@@ -346,6 +346,7 @@ bool Bot::ShootNearest(LevelRow& row) {
     double distance = 0;
     bool wounded = false;  // its health bar shows: finished first, before it charges or runs off
     double hp = 0;
+    bool box = false;  // an ammunition box: its bullets when it is hit
   };
   std::vector<Candidate> candidates;
   auto distance = [&from](const Json& p) {
@@ -372,12 +373,21 @@ bool Bot::ShootNearest(LevelRow& row) {
   for (const Json& t : boards["data"]["objects"]) {
     candidates.push_back({"#" + std::to_string(t["id"].get<long long>()), "", distance(t["position"])});
   }
+  // With the last few bullets in the weapon an ammunition box comes first, while one is left.
+  const int bullets = State().value("bullets", 0);
+  if (bullets > 0 && bullets <= kLowBullets) {
+    Json boxes = Send("find", {{"component", "PropBulletBox"}, {"includeInactive", false}});
+    for (const Json& b : boxes["data"]["objects"]) {
+      candidates.push_back({"#" + std::to_string(b["id"].get<long long>()), "", distance(b["position"]), false, 0, true});
+    }
+  }
   // On a ground level a wounded animal may charge: a careful hunter first takes what one shot
   // kills (as far as earlier hits have shown), then the animal farthest off, so that a charge
   // leaves time for the next shot. Elsewhere the nearest is the surest shot.
   const bool ground = row.type == "ground";
   const double oneShot = biggestHit_;
   std::sort(candidates.begin(), candidates.end(), [ground, oneShot](const Candidate& a, const Candidate& b) {
+    if (a.box != b.box) return a.box;
     if (a.wounded != b.wounded) return a.wounded;
     if (ground && !a.wounded) {
       const bool killA = a.hp <= oneShot, killB = b.hp <= oneShot;
@@ -409,6 +419,8 @@ bool Bot::ShootNearest(LevelRow& row) {
         if (hit && hp.value("ok", false) && hp["data"].value("hp", 0.0) > 0) {
           biggestHit_ = std::max(biggestHit_, hpBefore - hp["data"].value("hp", 0.0));
         }
+      } else if (c.box) {
+        hit = !Active(c.path);
       } else {
         hit = !Active(c.path) || State().value("score", 0) > before.value("score", 0);
       }

@@ -73,6 +73,8 @@ class Bot final {
  public:
   // A level that has not ended after this many game seconds is recorded as stuck and the run stops.
   static constexpr double kLevelBoundSeconds = 20 * 60;
+  // At this many bullets or fewer the bot shoots an ammunition box first.
+  static constexpr int kLowBullets = 3;
 
   // How the bot points the weapon: at the best target, or at random points with no target in
   // mind (a level must not be won that way).
