@@ -321,7 +321,8 @@ TEST_F(GlTest, ChangedMeshesAreUploadedAgain) {
 
 // Materials with and without a texture take different shader programs, for faceted and for
 // smooth meshes alike; drawn side by side in one frame, each keeps its own look (an untextured
-// one is not tinted by the texture a neighbour left bound, a textured one still samples).
+// one is not tinted by the texture a neighbour left bound, a textured one still samples, the
+// emission adds on either).
 TEST_F(GlTest, TexturedAndUntexturedMaterialsDrawSideBySide) {
   Camera* cam = MakeCamera();
   Texture2D checker(2, 2);
@@ -347,12 +348,14 @@ TEST_F(GlTest, TexturedAndUntexturedMaterialsDrawSideBySide) {
     bool textured;
     bool smooth;
     Color tint;
+    Color emission;
   };
+  const Color none{0, 0, 0, 0};
   const Case cases[] = {
-      {-4.5f, true, false, Color::white()},
-      {-1.5f, false, false, {0.2f, 0.6f, 0.9f, 1}},
-      {1.5f, true, true, {1, 1, 0.5f, 1}},
-      {4.5f, false, true, {0.9f, 0.3f, 0.1f, 1}},
+      {-4.5f, true, false, Color::white(), none},
+      {-1.5f, false, false, {0.2f, 0.4f, 0.6f, 1}, {0.3f, 0, 0.2f, 0}},
+      {1.5f, true, true, {1, 1, 0.5f, 1}, none},
+      {4.5f, false, true, {0.5f, 0.3f, 0.1f, 1}, {0, 0.4f, 0, 0}},
   };
   std::vector<std::shared_ptr<Mesh>> meshes;
   for (const Case& c : cases) {
@@ -362,6 +365,7 @@ TEST_F(GlTest, TexturedAndUntexturedMaterialsDrawSideBySide) {
     go->AddComponent<MeshFilter>()->SetSharedMesh(meshes.back());
     auto mat = Material::Create(c.textured ? "Unlit/Texture" : "Unlit/Color");
     mat->SetColor(c.tint);
+    mat->SetColor("_EmissionColor", c.emission);
     if (c.textured) mat->SetMainTexture(&checker);
     go->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
   }
@@ -379,7 +383,7 @@ TEST_F(GlTest, TexturedAndUntexturedMaterialsDrawSideBySide) {
       EXPECT_TRUE(ColorNear(at(c.x - 0.4f, 0.4f), Color::blue() * c.tint));
       EXPECT_TRUE(ColorNear(at(c.x + 0.4f, 0.4f), c.tint));
     } else {
-      for (const float d : {-0.4f, 0.4f}) EXPECT_TRUE(ColorNear(at(c.x + d, d), c.tint));
+      for (const float d : {-0.4f, 0.4f}) EXPECT_TRUE(ColorNear(at(c.x + d, d), c.tint + c.emission));
     }
   }
 }

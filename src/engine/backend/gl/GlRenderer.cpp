@@ -203,8 +203,9 @@ struct GlRenderer::Impl {
     if (!meshSmoothPlain.Build("untextured mesh", plain + smooth + fog + glsl::kMeshVertex,
                                plain + smooth + glsl::kMeshFragment, gles, error))
       return false;
-    if (!meshFlatPlain.Build("untextured flat mesh", plain + flat + fog + glsl::kMeshVertex,
-                             plain + flat + glsl::kMeshFragment, gles, error))
+    const std::string face = "#define FACE\n";
+    if (!meshFlatPlain.Build("untextured flat mesh", plain + face + flat + fog + glsl::kMeshVertex,
+                             plain + face + flat + glsl::kMeshFragment, gles, error))
       return false;
     glGenBuffers(1, &meshInstanceVbo);
     if (!particle.Build("particle", glsl::kParticleVertex, fog + glsl::kParticleFragment, gles, error))

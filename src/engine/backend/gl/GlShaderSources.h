@@ -13,6 +13,8 @@ namespace engine::glsl {
 // vertices are shared, and the last corner of a triangle gives its face), empty otherwise.
 // Instances: one model matrix, normal matrix and tint per drawn copy.
 // UNTEXTURED, for materials without a texture, leaves out the lookup and its coordinates.
+// FACE (flat and untextured) works out each triangle's colour before fog at its provoking
+// vertex, so a fragment only mixes in the fog.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -38,8 +40,14 @@ uniform int uPointCount;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbEquator;
 uniform vec3 uAmbGround;
+#ifdef FACE
+uniform vec4 uColor;
+uniform vec3 uEmission;
+flat out vec4 vFace;
+#else
 SHADE out vec3 vLight;
 SHADE out vec4 vColor;
+#endif
 #ifndef UNTEXTURED
 out vec2 vUV;
 #endif
@@ -61,8 +69,13 @@ void main() {
       light += uPointColor[i] * max(dot(n, d / max(dist, 0.0001)), 0.0) * att * att;
     }
   }
+#ifdef FACE
+  vec4 base = uColor * (aColor * iTint);
+  vFace = vec4(base.rgb * light + uEmission, base.a);
+#else
   vLight = light;
   vColor = aColor * iTint;
+#endif
 #ifndef UNTEXTURED
   vUV = aUV * uUVST.xy + uUVST.zw;
 #endif
@@ -86,6 +99,13 @@ float FogFactor(vec3 worldPos) {
 )";
 
 inline constexpr const char* kMeshFragment = R"(
+#ifdef FACE
+flat in vec4 vFace;
+in float vFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(uFogColor, vFace.rgb, vFog), vFace.a); }
+#else
 SHADE in vec3 vLight;
 SHADE in vec4 vColor;
 in float vFog;
@@ -105,6 +125,7 @@ void main() {
   vec3 rgb = base.rgb * vLight + uEmission;
   fragColor = vec4(mix(uFogColor, rgb, vFog), base.a);
 }
+#endif
 )";
 
 // Camera-facing particle quads, one instance per particle; also blob shadows (flat discs).
