@@ -1,5 +1,6 @@
 #include "app/BenchReport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -60,13 +61,17 @@ MemoryBreakdown MeasureMemory() {
   MemoryBreakdown m;
   engine::Object::ForEachLiveObject([&](engine::Object& o) {
     if (auto* t = dynamic_cast<engine::Texture2D*>(&o)) {
-      m.textureBytes += static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
+      const size_t bytes = static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
+      m.textureBytes += bytes;
       ++m.textures;
+      m.largestTextures.push_back({t->name().empty() ? "texture" : t->name(), t->width(), t->height(), bytes});
     } else if (auto* rt = dynamic_cast<engine::RenderTexture*>(&o)) {
       // Colour plus depth, as the renderer allocates them.
-      m.textureBytes +=
+      const size_t bytes =
           static_cast<size_t>(rt->width()) * static_cast<size_t>(rt->height()) * (rt->depth() > 0 ? 8 : 4);
+      m.textureBytes += bytes;
       ++m.textures;
+      m.largestTextures.push_back({"render target " + rt->name(), rt->width(), rt->height(), bytes});
     } else if (auto* mesh = dynamic_cast<engine::Mesh*>(&o)) {
       m.meshBytes += MeshBytes(*mesh);
       ++m.meshes;
@@ -79,6 +84,9 @@ MemoryBreakdown MeasureMemory() {
       ++m.sounds;
     }
   });
+  std::sort(m.largestTextures.begin(), m.largestTextures.end(),
+            [](const MemoryBreakdown::Item& a, const MemoryBreakdown::Item& b) { return a.bytes > b.bytes; });
+  if (m.largestTextures.size() > 5) m.largestTextures.resize(5);
   engine::GlyphAtlas& atlas = engine::UiFonts::Shared().atlas();
   for (size_t i = 0; i < atlas.pageCount(); ++i) m.glyphAtlasBytes += atlas.page(i).pixels.size();
   m.glyphPages = static_cast<int>(atlas.pageCount());
@@ -94,6 +102,9 @@ std::string Describe(const MemoryBreakdown& m) {
   out += fmt::format("peak memory: {:.1f} MiB (resident now {:.1f} MiB)\n", m.peakMiB, m.residentMiB);
   out += fmt::format("  textures:        {:>10} ({} textures and render targets)\n", MiB(m.textureBytes),
                      m.textures);
+  for (const auto& t : m.largestTextures) {
+    out += fmt::format("    {:>10}  {}x{} {}\n", MiB(t.bytes), t.width, t.height, t.name);
+  }
   out += fmt::format("  glyph atlases:   {:>10} ({} pages)\n", MiB(m.glyphAtlasBytes), m.glyphPages);
   out += fmt::format("  meshes:          {:>10} ({} meshes)\n", MiB(m.meshBytes), m.meshes);
   out += fmt::format("  navigation data: {:>10}\n", MiB(m.navigationBytes));

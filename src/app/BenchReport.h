@@ -2,7 +2,6 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
-
 #include <vector>
 
 #include "engine/core/Subsystem.h"
@@ -16,6 +15,13 @@ namespace bench {
 struct MemoryBreakdown {
   size_t textureBytes = 0;
   int textures = 0;
+  // The largest textures and render targets, largest first.
+  struct Item {
+    std::string name;
+    int width = 0, height = 0;
+    size_t bytes = 0;
+  };
+  std::vector<Item> largestTextures;
   size_t glyphAtlasBytes = 0;
   int glyphPages = 0;
   size_t meshBytes = 0;

@@ -374,6 +374,7 @@ bool Program::SetUpBackends(engine::Engine& engine) {
     return false;
   }
   if (options_.headless) return true;
+  engine::StartupTimeline::Global().MarkDone("window");
   engine::AudioSubsystem* audio = engine::AudioSubsystem::Current();
   audio->SetBackend(engine::OpenALBackend::Create());
   // Sounds are heard from the main camera unless the scene has its own listener.
@@ -611,7 +612,7 @@ int Program::Run() {
   } else if (!SetUpBackends(engine)) {
     return 1;
   }
-  engine::StartupTimeline::Global().MarkDone("window and sound device");
+  engine::StartupTimeline::Global().MarkDone("backends");
   RegisterRenderTestSceneWithOverlay();
   content::RegisterBattleScenes();
   engine::StartupTimeline::Global().MarkDone("scenes registered");
@@ -630,7 +631,13 @@ int Program::Run() {
     driver_ = driver.get();
     engine.AddSubsystem(std::move(driver));
   }
+  // A battle scene asked for is known now: its navigation mesh builds on a worker while the root
+  // and the hub are made, and the stage page does not build a scene of its own to be replaced.
+  StagePanel::programOpensStartScene = !options_.scene.empty();
+  StagePanel::beforeLoadNow = [](const std::string& scene) { (void)content::PrepareNavigationAhead(scene); };
+  if (!options_.scene.empty()) (void)content::PrepareNavigationAhead(options_.scene);
   const auto failed = PersistentRoot::Build();
+  StagePanel::programOpensStartScene = false;
   if (!failed.empty()) engine::Log::Warn("Start-up went on without: {}", fmt::join(failed, ", "));
   // The next level's battle scene behind the menu, or the scene (and level) asked for.
   const BattleLauncher::StartPlan start = BattleLauncher::PlanStart(options_.scene, options_.level);

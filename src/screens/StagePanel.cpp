@@ -62,6 +62,8 @@ void StagePanel::Init() {
   scendDataHid = RowOf(level);
   if (scene.empty()) return;
   mScene = scene;
+  if (programOpensStartScene) return;
+  if (beforeLoadNow) beforeLoadNow(scene);
   // Replaces whatever scene is loaded, now; the menu lives on the persistent root and survives it.
   (void)engine::Engine::Current().LoadSceneNow(scene);
   engine::Resources::ClearLoadedAssets();

@@ -32,6 +32,13 @@ class StagePanel final : public UIBase {
   void Reflect(engine::Reflector& r) override;
 
   [[nodiscard]] static StagePanel* instance() { return instance_.Get(); }
+  // Start-up: the program opens a scene of its own (a battle asked for on its command line), so the
+  // page draws its level as always but leaves the scene unloaded instead of building one that
+  // would be replaced at once.
+  static inline bool programOpensStartScene = false;
+  // Called with the scene the page is about to build at once, before it builds it (the program
+  // starts that scene's navigation mesh on a worker meanwhile).
+  static inline std::function<void(const std::string&)> beforeLoadNow;
 
   void Init();
   // Decides the level type (on the battle controller) and returns the scene number as text.

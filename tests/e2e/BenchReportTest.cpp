@@ -38,6 +38,9 @@ TEST(BenchReportTest, ABattleIsMeasuredInFull) {
     EXPECT_GT(Figure(report, part), 0) << part << " missing or empty:\n" << report;
   }
   EXPECT_GT(Figure(report, "peak memory:"), 0) << report;
+  // The battle asked for is the only scene built: the stage page behind the menu leaves its own.
+  EXPECT_NE(report.find("process start to the first frame of 场景1"), std::string::npos) << report;
+  EXPECT_EQ(report.find("stage scene"), std::string::npos) << report;
 }
 
 }  // namespace

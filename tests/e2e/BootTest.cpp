@@ -68,6 +68,12 @@ TEST(BootTest, BenchPrintsItsFigures) {
   for (const char* what : {"start-up:", "simulation:", "rendering:", "peak memory:"}) {
     EXPECT_NE(all.find(what), std::string::npos) << what << " missing from:\n" << all;
   }
+  // Without a scene asked for, the start ends when the hub takes a click on Play, and the phases
+  // on the way are listed from the process's start.
+  EXPECT_NE(all.find("process start to the interactive hub"), std::string::npos) << all;
+  for (const char* phase : {"  main ", "  menu hub ", "  first frame ", "  hub interactive "}) {
+    EXPECT_NE(all.find(phase), std::string::npos) << phase << " missing from:\n" << all;
+  }
 }
 
 }  // namespace

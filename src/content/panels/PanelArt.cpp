@@ -124,9 +124,15 @@ Color UnionFlag(float x, float y) {
   return blue;
 }
 
-Color PaintFlag(const std::string& code, float x, float y) {
+// A two-letter country code as one number, so a flag's painter finds its branch without comparing
+// texts at every one of its samples.
+constexpr int CodeKey(const char* code) {
+  return (static_cast<unsigned char>(code[0]) << 8) | static_cast<unsigned char>(code[1]);
+}
+
+Color PaintFlag(int code, float x, float y) {
   const Color red = C(0.85f, 0.12f, 0.15f);
-  if (code == "US") {
+  if (code == CodeKey("US")) {
     const bool canton = x < 1.25f && y > 2.0f - 2.0f * 7.0f / 13.0f;
     if (canton) {
       const float gx = x / 1.25f * 6.0f, gy = (2.0f - y) / (14.0f / 13.0f) * 5.0f;
@@ -137,7 +143,7 @@ Color PaintFlag(const std::string& code, float x, float y) {
     const int stripe = static_cast<int>((2.0f - y) / (2.0f / 13.0f));
     return stripe % 2 == 0 ? C(0.70f, 0.13f, 0.20f) : kWhite;
   }
-  if (code == "CN") {
+  if (code == CodeKey("CN")) {
     const Color yellow = C(1, 0.87f, 0);
     if (Star(x, y, 0.5f, 1.5f, 0.3f, 0.12f, 5)) return yellow;
     const float sp[4][2] = {{1.0f, 1.8f}, {1.2f, 1.6f}, {1.2f, 1.3f}, {1.0f, 1.1f}};
@@ -146,13 +152,13 @@ Color PaintFlag(const std::string& code, float x, float y) {
     }
     return C(0.87f, 0.16f, 0.11f);
   }
-  if (code == "JP") return Disc(x, y, 1.5f, 1.0f, 0.6f) ? C(0.74f, 0.0f, 0.18f) : kWhite;
-  if (code == "DE") return Bands(x, y, false, {{1, C(0, 0, 0)}, {1, C(0.87f, 0, 0)}, {1, C(1, 0.81f, 0)}});
-  if (code == "FR") return Bands(x, y, true, {{1, C(0, 0.14f, 0.58f)}, {1, kWhite}, {1, C(0.93f, 0.16f, 0.22f)}});
-  if (code == "IT") return Bands(x, y, true, {{1, C(0, 0.57f, 0.27f)}, {1, kWhite}, {1, C(0.81f, 0.17f, 0.22f)}});
-  if (code == "GB") return UnionFlag(x, y);
-  if (code == "RU") return Bands(x, y, false, {{1, kWhite}, {1, C(0, 0.22f, 0.65f)}, {1, C(0.84f, 0.17f, 0.12f)}});
-  if (code == "BR") {
+  if (code == CodeKey("JP")) return Disc(x, y, 1.5f, 1.0f, 0.6f) ? C(0.74f, 0.0f, 0.18f) : kWhite;
+  if (code == CodeKey("DE")) return Bands(x, y, false, {{1, C(0, 0, 0)}, {1, C(0.87f, 0, 0)}, {1, C(1, 0.81f, 0)}});
+  if (code == CodeKey("FR")) return Bands(x, y, true, {{1, C(0, 0.14f, 0.58f)}, {1, kWhite}, {1, C(0.93f, 0.16f, 0.22f)}});
+  if (code == CodeKey("IT")) return Bands(x, y, true, {{1, C(0, 0.57f, 0.27f)}, {1, kWhite}, {1, C(0.81f, 0.17f, 0.22f)}});
+  if (code == CodeKey("GB")) return UnionFlag(x, y);
+  if (code == CodeKey("RU")) return Bands(x, y, false, {{1, kWhite}, {1, C(0, 0.22f, 0.65f)}, {1, C(0.84f, 0.17f, 0.12f)}});
+  if (code == CodeKey("BR")) {
     const Color blue = C(0, 0.15f, 0.46f);
     if (Disc(x, y, 1.5f, 1.0f, 0.5f)) {
       if (Ring(x, y, 1.5f, 0.2f, 0.99f, 0.045f)) return kWhite;
@@ -161,7 +167,7 @@ Color PaintFlag(const std::string& code, float x, float y) {
     if (std::fabs(x - 1.5f) / 1.3f + std::fabs(y - 1.0f) / 0.85f < 1) return C(1, 0.87f, 0);
     return C(0, 0.61f, 0.23f);
   }
-  if (code == "IN") {
+  if (code == CodeKey("IN")) {
     const Color navy = C(0, 0, 0.5f);
     if (Ring(x, y, 1.5f, 1.0f, 0.26f, 0.03f) || Disc(x, y, 1.5f, 1.0f, 0.06f)) return navy;
     if (Disc(x, y, 1.5f, 1.0f, 0.26f)) {
@@ -170,7 +176,7 @@ Color PaintFlag(const std::string& code, float x, float y) {
     }
     return Bands(x, y, false, {{1, C(1, 0.6f, 0.2f)}, {1, kWhite}, {1, C(0.07f, 0.53f, 0.03f)}});
   }
-  if (code == "KR") {
+  if (code == CodeKey("KR")) {
     const Color r = C(0.8f, 0.18f, 0.2f), b = C(0, 0.2f, 0.6f), k = C(0, 0, 0);
     // The disc is tilted along the flag's diagonal.
     const float ang = std::atan2(2.0f, 3.0f);
@@ -195,22 +201,22 @@ Color PaintFlag(const std::string& code, float x, float y) {
     }
     return kWhite;
   }
-  if (code == "ES") return Bands(x, y, false, {{1, C(0.78f, 0.04f, 0.19f)}, {2, C(1, 0.77f, 0)}, {1, C(0.78f, 0.04f, 0.19f)}});
-  if (code == "CA") {
+  if (code == CodeKey("ES")) return Bands(x, y, false, {{1, C(0.78f, 0.04f, 0.19f)}, {2, C(1, 0.77f, 0)}, {1, C(0.78f, 0.04f, 0.19f)}});
+  if (code == CodeKey("CA")) {
     const Color r = C(0.85f, 0.1f, 0.12f);
     if (x < 0.75f || x > 2.25f) return r;
     if (Star(x, y, 1.5f, 1.08f, 0.5f, 0.27f, 11)) return r;
     if (std::fabs(x - 1.5f) < 0.035f && y > 0.45f && y < 0.8f) return r;
     return kWhite;
   }
-  if (code == "MX") {
+  if (code == CodeKey("MX")) {
     if (Disc(x, y, 1.5f, 1.0f, 0.26f)) {
       if (Ring(x, y, 1.5f, 1.0f, 0.22f, 0.03f)) return C(0.2f, 0.5f, 0.2f);
       return Disc(x, y, 1.5f, 1.05f, 0.13f) ? C(0.55f, 0.36f, 0.16f) : kWhite;
     }
     return Bands(x, y, true, {{1, C(0, 0.41f, 0.28f)}, {1, kWhite}, {1, C(0.81f, 0.07f, 0.15f)}});
   }
-  if (code == "AU") {
+  if (code == CodeKey("AU")) {
     if (x < 1.5f && y > 1.0f) return UnionFlag(x * 2, (y - 1.0f) * 2);
     if (Star(x, y, 0.75f, 0.5f, 0.22f, 0.1f, 7)) return kWhite;
     const float sp[5][3] = {{2.25f, 1.65f, 0.11f}, {2.65f, 1.15f, 0.11f}, {2.25f, 0.35f, 0.11f}, {1.9f, 1.05f, 0.11f}, {2.4f, 0.85f, 0.06f}};
@@ -219,50 +225,50 @@ Color PaintFlag(const std::string& code, float x, float y) {
     }
     return C(0, 0.0f, 0.55f);
   }
-  if (code == "AR") {
+  if (code == CodeKey("AR")) {
     if (Star(x, y, 1.5f, 1.0f, 0.24f, 0.16f, 16) ) return C(0.98f, 0.75f, 0.1f);
     const Color sky = C(0.45f, 0.67f, 0.86f);
     return Bands(x, y, false, {{1, sky}, {1, kWhite}, {1, sky}});
   }
-  if (code == "SE") return NordicCross(x, y, C(0, 0.42f, 0.66f), C(1, 0.8f, 0), 0.16f);
-  if (code == "NO") return NordicCross(x, y, C(0.73f, 0.05f, 0.18f), kWhite, 0.2f, C(0, 0.13f, 0.36f), 0.1f);
-  if (code == "DK") return NordicCross(x, y, C(0.78f, 0.06f, 0.18f), kWhite, 0.15f);
-  if (code == "FI") return NordicCross(x, y, kWhite, C(0, 0.21f, 0.5f), 0.18f);
-  if (code == "CH") {
+  if (code == CodeKey("SE")) return NordicCross(x, y, C(0, 0.42f, 0.66f), C(1, 0.8f, 0), 0.16f);
+  if (code == CodeKey("NO")) return NordicCross(x, y, C(0.73f, 0.05f, 0.18f), kWhite, 0.2f, C(0, 0.13f, 0.36f), 0.1f);
+  if (code == CodeKey("DK")) return NordicCross(x, y, C(0.78f, 0.06f, 0.18f), kWhite, 0.15f);
+  if (code == CodeKey("FI")) return NordicCross(x, y, kWhite, C(0, 0.21f, 0.5f), 0.18f);
+  if (code == CodeKey("CH")) {
     const bool arm = (std::fabs(x - 1.5f) < 0.14f && std::fabs(y - 1) < 0.5f) || (std::fabs(y - 1) < 0.14f && std::fabs(x - 1.5f) < 0.5f);
     return arm ? kWhite : C(0.85f, 0, 0);
   }
-  if (code == "NL") return Bands(x, y, false, {{1, C(0.68f, 0.11f, 0.16f)}, {1, kWhite}, {1, C(0.13f, 0.28f, 0.55f)}});
-  if (code == "BE") return Bands(x, y, true, {{1, C(0, 0, 0)}, {1, C(0.99f, 0.85f, 0.13f)}, {1, C(0.94f, 0.2f, 0.25f)}});
-  if (code == "PL") return Bands(x, y, false, {{1, kWhite}, {1, C(0.86f, 0.08f, 0.24f)}});
-  if (code == "UA") return Bands(x, y, false, {{1, C(0, 0.34f, 0.72f)}, {1, C(1, 0.84f, 0)}});
-  if (code == "IE") return Bands(x, y, true, {{1, C(0.09f, 0.61f, 0.38f)}, {1, kWhite}, {1, C(1, 0.53f, 0.24f)}});
-  if (code == "AT") return Bands(x, y, false, {{1, C(0.93f, 0.16f, 0.22f)}, {1, kWhite}, {1, C(0.93f, 0.16f, 0.22f)}});
-  if (code == "TR") {
+  if (code == CodeKey("NL")) return Bands(x, y, false, {{1, C(0.68f, 0.11f, 0.16f)}, {1, kWhite}, {1, C(0.13f, 0.28f, 0.55f)}});
+  if (code == CodeKey("BE")) return Bands(x, y, true, {{1, C(0, 0, 0)}, {1, C(0.99f, 0.85f, 0.13f)}, {1, C(0.94f, 0.2f, 0.25f)}});
+  if (code == CodeKey("PL")) return Bands(x, y, false, {{1, kWhite}, {1, C(0.86f, 0.08f, 0.24f)}});
+  if (code == CodeKey("UA")) return Bands(x, y, false, {{1, C(0, 0.34f, 0.72f)}, {1, C(1, 0.84f, 0)}});
+  if (code == CodeKey("IE")) return Bands(x, y, true, {{1, C(0.09f, 0.61f, 0.38f)}, {1, kWhite}, {1, C(1, 0.53f, 0.24f)}});
+  if (code == CodeKey("AT")) return Bands(x, y, false, {{1, C(0.93f, 0.16f, 0.22f)}, {1, kWhite}, {1, C(0.93f, 0.16f, 0.22f)}});
+  if (code == CodeKey("TR")) {
     if (Disc(x, y, 1.05f, 1.0f, 0.5f) && !Disc(x, y, 1.18f, 1.0f, 0.4f)) return kWhite;
     if (Star(x, y, 1.78f, 1.0f, 0.17f, 0.07f, 5, -kPi / 2)) return kWhite;
     return C(0.89f, 0.04f, 0.09f);
   }
-  if (code == "SA") {
+  if (code == CodeKey("SA")) {
     const bool script = x > 0.7f && x < 2.3f && std::fabs(y - 1.3f - 0.12f * std::sin(14 * x)) < 0.045f &&
                         std::sin(5 * x) > -0.6f;
     const bool sword = Segment(x, y, 0.75f, 0.62f, 2.2f, 0.62f, 0.04f) || Segment(x, y, 2.05f, 0.55f, 2.05f, 0.72f, 0.03f);
     return script || sword ? kWhite : C(0, 0.42f, 0.21f);
   }
-  if (code == "EG") {
+  if (code == CodeKey("EG")) {
     if (Disc(x, y, 1.5f, 1.0f, 0.2f) && std::fabs(y - 1.0f) < 0.3f) return C(0.75f, 0.6f, 0.2f);
     return Bands(x, y, false, {{1, C(0.81f, 0.07f, 0.15f)}, {1, kWhite}, {1, C(0, 0, 0)}});
   }
-  if (code == "ID") return Bands(x, y, false, {{1, C(0.8f, 0, 0.07f)}, {1, kWhite}});
-  if (code == "NG") return Bands(x, y, true, {{1, C(0, 0.53f, 0.32f)}, {1, kWhite}, {1, C(0, 0.53f, 0.32f)}});
-  if (code == "PT") {
+  if (code == CodeKey("ID")) return Bands(x, y, false, {{1, C(0.8f, 0, 0.07f)}, {1, kWhite}});
+  if (code == CodeKey("NG")) return Bands(x, y, true, {{1, C(0, 0.53f, 0.32f)}, {1, kWhite}, {1, C(0, 0.53f, 0.32f)}});
+  if (code == CodeKey("PT")) {
     if (Disc(x, y, 1.2f, 1.0f, 0.26f) && std::fabs(x - 1.2f) < 0.18f && y > 0.78f && y < 1.22f) {
       return std::fabs(x - 1.2f) < 0.11f && y > 0.86f && y < 1.16f ? kWhite : C(1, 0, 0);
     }
     if (Ring(x, y, 1.2f, 1.0f, 0.34f, 0.06f)) return C(1, 0.87f, 0);
     return x < 1.2f ? C(0, 0.4f, 0) : C(1, 0, 0);
   }
-  if (code == "GR") {
+  if (code == CodeKey("GR")) {
     const Color blue = C(0.05f, 0.37f, 0.69f);
     const float unit = 2.0f / 9.0f;
     if (x < 5 * unit && y > 2.0f - 5 * unit) {
@@ -272,8 +278,8 @@ Color PaintFlag(const std::string& code, float x, float y) {
     const int stripe = static_cast<int>((2.0f - y) / unit);
     return stripe % 2 == 0 ? blue : kWhite;
   }
-  if (code == "VN") return Star(x, y, 1.5f, 1.0f, 0.6f, 0.23f, 5) ? C(1, 1, 0) : C(0.85f, 0.15f, 0.11f);
-  if (code == "TH") {
+  if (code == CodeKey("VN")) return Star(x, y, 1.5f, 1.0f, 0.6f, 0.23f, 5) ? C(1, 1, 0) : C(0.85f, 0.15f, 0.11f);
+  if (code == CodeKey("TH")) {
     return Bands(x, y, false, {{1, C(0.65f, 0.1f, 0.19f)}, {1, kWhite}, {2, C(0.18f, 0.16f, 0.29f)}, {1, kWhite}, {1, C(0.65f, 0.1f, 0.19f)}});
   }
   return red;
@@ -317,7 +323,7 @@ std::shared_ptr<engine::Sprite> Flag(size_t index) {
   if (index >= Countries().size()) return nullptr;
   const std::string code = Countries()[index].code;
   return Cached("flag-" + code, [&] {
-    return Render(96, 64, 3, 2, [code](float x, float y) { return PaintFlag(code, x, y); });
+    return Render(96, 64, 3, 2, [key = CodeKey(code.c_str())](float x, float y) { return PaintFlag(key, x, y); });
   });
 }
 

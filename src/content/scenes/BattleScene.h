@@ -47,5 +47,9 @@ void AttachBattleBehaviours(const BattleSceneObjects& objects);
 [[nodiscard]] const std::vector<std::string>& BattleSceneNames();
 // Registers the eight battle scenes (with their navigation meshes) and the props they spawn.
 void RegisterBattleScenes();
+// Starts building the navigation mesh of battle scene `name` on a worker thread, so a load of the
+// scene that follows soon (at once, on the main thread) finds it built or waits only for the rest
+// of the build instead of doing all of it. False for a name that is not a battle scene.
+bool PrepareNavigationAhead(const std::string& name);
 
 }  // namespace content

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "content/animals/ResidentAnimals.h"
@@ -17,6 +20,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -470,12 +474,57 @@ void BuildBattleScene(const Biome& b) {
   animals::PlaceResidentAnimals(b.sceneName, o.waveManager, o.player, o.enemyBody);
 }
 
+namespace {
+
+// The battle scenes' navigation inputs by scene name, for a build ahead of the load.
+struct NavigationSources {
+  struct Source {
+    std::function<Biome()> makeBiome;
+    engine::NavMeshBuildSettings settings;
+  };
+  std::mutex mutex;
+  std::map<std::string, Source> byScene;
+  // Builds still running; a future's destructor waits for its build, so none outlives the process.
+  std::vector<std::future<void>> builds;
+
+  static NavigationSources& Get() {
+    // The cache first: it is then destroyed after the builds that fill it are waited for.
+    (void)engine::NavMeshCache::Global();
+    static NavigationSources sources;
+    return sources;
+  }
+};
+
+}  // namespace
+
 void RegisterBattleScene(std::function<Biome()> makeBiome) {
   const Biome probe = makeBiome();
   const std::string name = probe.sceneName;
+  {
+    NavigationSources& sources = NavigationSources::Get();
+    std::lock_guard lock(sources.mutex);
+    sources.byScene[name] = {makeBiome, BattleNavSettings(probe)};
+  }
   engine::NavMeshSurface::RegisterScene(
       name, [makeBiome](engine::Scene&) { BuildBattleScene(makeBiome()); },
       [makeBiome] { return BattleNavInput(makeBiome()); }, BattleNavSettings(probe));
+}
+
+bool PrepareNavigationAhead(const std::string& name) {
+  NavigationSources& sources = NavigationSources::Get();
+  std::lock_guard lock(sources.mutex);
+  const auto it = sources.byScene.find(name);
+  if (it == sources.byScene.end()) return false;
+  // Finished builds go; the cache keeps their meshes.
+  std::erase_if(sources.builds, [](const std::future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  // Plain data in, a cached mesh out: the same work as a background load's preparation. A load on
+  // the main thread asking for the same scene meanwhile waits for this build, then finds it.
+  sources.builds.push_back(std::async(std::launch::async, [name, source = it->second] {
+    (void)engine::NavMeshCache::Global().GetOrBuild(name, BattleNavInput(source.makeBiome()), source.settings);
+  }));
+  return true;
 }
 
 }  // namespace content

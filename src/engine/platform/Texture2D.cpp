@@ -1,5 +1,8 @@
 #include "engine/platform/Texture2D.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -43,6 +46,7 @@ Texture2D::Texture2D(int width, int height) {
 // outlive the texture; whoever runs `once` first draws them.
 struct Texture2D::PendingPixels {
   std::once_flag once;
+  bool queued = false;  // handed to the baker
   PixelSource source;
   size_t count = 0;
   std::vector<Color32> pixels;
@@ -79,17 +83,36 @@ class Baker final {
     jobs_.push_back(std::move(job));
     if (!started_) {
       started_ = true;
-      std::thread([this] { Run(); }).detach();
+      std::thread worker([this] { Run(); });
+      thread_ = worker.native_handle();
+      worker.detach();
     }
     wake_.notify_all();
   }
 
+  // Someone waits for the baker: it runs at the normal priority until its current picture is done
+  // (or, with `untilIdle`, until the queue is empty), so a busy machine cannot starve the waiter.
+  void Hurry(bool untilIdle = false) {
+    std::lock_guard lock(mutex_);
+    if (!started_) return;
+    if (untilIdle) hurryUntilIdle_ = true;
+    SetIdle(thread_, false);
+  }
+
   void WaitUntilIdle() {
+    Hurry(true);
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
   }
 
  private:
+  // Drawing ahead uses only time no one else wants: the start-up's own work (the main thread,
+  // scene preparation) comes first. Failing to change the priority changes nothing else.
+  static void SetIdle(pthread_t thread, bool idle) {
+    sched_param param{};
+    (void)pthread_setschedparam(thread, idle ? SCHED_IDLE : SCHED_OTHER, &param);
+  }
+
   void Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -97,12 +120,16 @@ class Baker final {
       Job job = std::move(jobs_.front());
       jobs_.pop_front();
       busy_ = true;
+      SetIdle(pthread_self(), !hurryUntilIdle_);
       lock.unlock();
       job();
       job = nullptr;
       lock.lock();
       busy_ = false;
-      if (jobs_.empty()) idle_.notify_all();
+      if (jobs_.empty()) {
+        hurryUntilIdle_ = false;
+        idle_.notify_all();
+      }
     }
   }
 
@@ -112,6 +139,8 @@ class Baker final {
   std::deque<Job> jobs_;
   bool started_ = false;
   bool busy_ = false;
+  bool hurryUntilIdle_ = false;
+  pthread_t thread_{};
 };
 
 }  // namespace
@@ -127,6 +156,7 @@ std::shared_ptr<Texture2D> Texture2D::Deferred(int width, int height, PixelSourc
   pending->source = std::move(source);
   pending->count = static_cast<size_t>(texture->width_) * static_cast<size_t>(texture->height_);
   texture->pending_ = pending;
+  pending->queued = bakeAhead;
   if (bakeAhead) {
     // A picture already made by its first reader (or whose texture is gone) is skipped.
     Baker::Instance().Queue([weak = std::weak_ptr<PendingPixels>(pending)] {
@@ -142,6 +172,8 @@ void Texture2D::RealizePending() const {
   // Keep the pending state alive through the draw even if a source reads this texture.
   std::shared_ptr<PendingPixels> pending = std::move(pending_);
   pending_ = nullptr;
+  // The baker may be drawing this very picture: then this thread waits for it, at full speed.
+  if (pending->queued) Baker::Instance().Hurry();
   pending->Make();
   pixels_ = std::move(pending->pixels);
 }

@@ -204,7 +204,10 @@ std::unique_ptr<AudioBackend> OpenALBackend::Create(const std::string& deviceNam
   if (!device) return silent();
   auto impl = std::make_unique<Impl>();
   impl->device = device;
-  impl->context = alcCreateContext(device, nullptr);
+  // No effect sends: the game uses no effects, and each of the device's voices keeps mixing
+  // buffers for every send it may have.
+  const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  impl->context = alcCreateContext(device, attrs);
   if (!impl->context || !alcMakeContextCurrent(impl->context)) return silent();
   ALCint rate = 0;
   alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
