@@ -93,6 +93,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   }
   transform_ = raw;
   raw->MarkRectSyncDirty();
+  Transform::NoteParentChanged();  // roots cached elsewhere may be this transform
 }
 
 void GameObject::RemoveComponent(Component* component) {
@@ -268,8 +269,12 @@ void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index) {
   } else {
     children_.insert(children_.begin() + index, std::move(child));
   }
-  // Under a new parent rectangle: the canvas pass must visit it.
-  if (Transform* t = raw->transform()) t->MarkRectSyncDirty();
+  // Under a new parent: the canvas pass must visit it, and the new chain above must carry the
+  // ticks of what is below (a copy's nodes may be stamped already).
+  if (Transform* t = raw->transform()) {
+    t->MarkRectSyncDirty();
+    t->MarkMoved();
+  }
 }
 
 namespace {

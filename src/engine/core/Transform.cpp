@@ -25,7 +25,21 @@ std::vector<std::unique_ptr<GameObject>>* SiblingList(GameObject* go) {
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;
   ++version_;
+  MarkMoved();
   MarkRectSyncDirty();
+}
+
+void Transform::MarkMoved() {
+  const uint64_t now = ++poseClock_;
+  movedAt_ = now;
+  // Up to the first ancestor already stamped since the clock was last taken: its own ancestors
+  // were stamped then too.
+  GameObject* go = gameObject();
+  for (GameObject* g = go ? go->parent() : nullptr; g; g = g->parent()) {
+    Transform* t = g->transform();
+    if (t->movedAt_ > stampedUpTo_) break;
+    t->movedAt_ = now;
+  }
 }
 
 void Transform::MarkRectSyncDirty() {
@@ -38,11 +52,13 @@ void Transform::MarkRectSyncDirty() {
 void Transform::SetLocalRotation(const Quaternion& q) {
   localRotation_ = q;
   ++version_;
+  MarkMoved();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
   localScale_ = s;
   ++version_;
+  MarkMoved();
 }
 
 Transform* Transform::parent() const {
@@ -203,9 +219,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     go->RefreshAfterHierarchyChange(wasActive);
     if (self.GetObject()) go->RefreshLifecycleTree();
     MarkRectSyncDirty();
+    MarkMoved();
+    ++parentChanges_;
     return;
   }
-  MarkRectSyncDirty();  // a new parent rectangle, or none
+  // A new parent rectangle, or none; a new chain above, and perhaps a new root.
+  MarkRectSyncDirty();
+  MarkMoved();
+  ++parentChanges_;
   go->RefreshAfterHierarchyChange(wasActive);
 }
 
@@ -277,8 +298,11 @@ void Transform::DetachChildren() {
 
 void Transform::Reflect(Reflector& r) {
   Component::Reflect(r);
-  // Fields may be written through here (the protocol's set, cloning): let the canvas pass look.
+  // Fields may be written through here (the protocol's set, cloning): let the canvas pass and
+  // the physics world look.
   MarkRectSyncDirty();
+  ++version_;
+  MarkMoved();
   r.Field("localPosition", localPosition_);
   r.Field("localRotation", localRotation_);
   r.Field("localScale", localScale_);

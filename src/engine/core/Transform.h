@@ -87,6 +87,23 @@ class Transform : public Component {
   void MarkRectSyncDirty();
   void ClearRectSyncDirty() { rectSyncDirty_ = false; }
 
+  // Engine side: a clock that ticks at every change of a transform's local values or parent.
+  // A changed transform and its ancestors carry the tick of the latest change below them, so
+  // whoever takes the clock's value can tell later whether anything in a whole tree moved by
+  // looking at its root alone (MovedSince).
+  [[nodiscard]] static uint64_t TakePoseClock() {
+    stampedUpTo_ = poseClock_;  // later changes must climb past ticks stamped before this
+    return poseClock_;
+  }
+  [[nodiscard]] bool MovedSince(uint64_t clock) const { return movedAt_ > clock; }
+  // Stamps this transform and its ancestors with a new tick (a change of local values, or a new
+  // place in the hierarchy).
+  void MarkMoved();
+  // Bumped whenever an object changes parent (or a transform is replaced), so cached roots can
+  // tell.
+  [[nodiscard]] static uint64_t ParentChanges() { return parentChanges_; }
+  static void NoteParentChanged() { ++parentChanges_; }
+
  protected:
   bool isRect_ = false;
 
@@ -96,6 +113,11 @@ class Transform : public Component {
   Vector3 localScale_ = Vector3::one();
   uint32_t version_ = 0;
   bool rectSyncDirty_ = true;
+  uint64_t movedAt_ = 0;
+  static inline uint64_t poseClock_ = 1;
+  static inline uint64_t parentChanges_ = 0;
+  // The clock when it was last taken: a stamp above it has all its ancestors stamped above it.
+  static inline uint64_t stampedUpTo_ = 0;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody;
+class Transform;
 
 // Base of the collision shapes. A collider is in the physics world while it is enabled on an
 // active object; its object gives its tag and layer. It follows its transform (world position,
@@ -52,6 +53,9 @@ class Collider : public Behaviour {
   uint64_t syncedPose_ = 0;
   uint64_t syncedShape_ = 0;
   bool synced_ = false;  // BuildShape ran for syncedShape_ (the shape may still be null)
+  // The root of this collider's object, valid while Transform::ParentChanges() is poseRootAt_.
+  Transform* poseRoot_ = nullptr;
+  uint64_t poseRootAt_ = ~0ull;
 
  protected:
   // The Bullet shape for the current parameters at `scale` (the lossy scale), and where the

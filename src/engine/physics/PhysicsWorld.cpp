@@ -437,7 +437,24 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 
 void PhysicsWorld::SyncTransforms() {
   const uint64_t before = syncedObjects_;
-  for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+  const uint64_t since = poseClock_;
+  poseClock_ = Transform::TakePoseClock();
+  const uint64_t parents = Transform::ParentChanges();
+  for (Collider* c : colliders_) {
+    // Nothing in the collider's whole tree moved since the last sync (the scenery, mostly): only
+    // its own parameters can have changed. Its root tells, without a walk up the chain.
+    if (c->synced_ && c->poseRootAt_ == parents && !c->poseRoot_->MovedSince(since) &&
+        c->ShapeKey() == c->syncedShape_) {
+      continue;
+    }
+    SyncCollider(*c);
+    if (c->poseRootAt_ != parents) {
+      if (GameObject* go = c->gameObject()) {
+        c->poseRoot_ = go->transform()->root();
+        c->poseRootAt_ = parents;
+      }
+    }
+  }
   // Moved objects loosen the dynamic tree; one incremental pass each sync that moved something
   // keeps ray casts as fast as a fresh tree.
   if (syncedObjects_ != before) broadphase_->m_sets[0].optimizeIncremental(1);

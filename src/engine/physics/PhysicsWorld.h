@@ -115,6 +115,7 @@ class PhysicsWorld final : public Subsystem {
   std::unordered_map<int, BodyState> bodyStates_;  // by collider instance id
   std::array<uint32_t, 32> collisionMatrix_;
   uint64_t syncedObjects_ = 0;
+  uint64_t poseClock_ = 0;  // Transform's pose clock at the last SyncTransforms
 };
 
 }  // namespace engine

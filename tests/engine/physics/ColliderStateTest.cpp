@@ -269,3 +269,43 @@ TEST_F(ColliderStateTest, CollidersMovedInSmallStepsAreFoundExactlyWhereTheyAre)
 }
 
 }  // namespace
+
+namespace {
+
+// Colliders in a tree where nothing moved are skipped by looking at the tree's root only: every
+// way something below can change must still reach the root.
+TEST_F(ColliderStateTest, ChangesDeepInAStillTreeAreSeen) {
+  GameObject* scenery = GameObject::Create("scenery");
+  GameObject* group = GameObject::Create("group", scenery->transform());
+  GameObject* holder = GameObject::Create("holder", group->transform());
+  SphereCollider* rock = Sphere("rock", Vector3(0, 0, 10), 1, holder->transform());
+  GameObject* cart = GameObject::Create("cart");
+  Step();
+  ASSERT_EQ(FirstHit(Vector3::zero(), Vector3::forward()), "rock");
+
+  // A copy of a branch, placed beside it, then moved from inside.
+  GameObject* copy = Object::Instantiate(group, scenery->transform());
+  copy->transform()->SetPosition(Vector3(10, 0, 0));
+  Step();
+  ASSERT_EQ(FirstHit(Vector3(10, 0, 0), Vector3::forward()), "rock");
+  copy->transform()->Find("holder")->SetLocalPosition(Vector3(0, 20, 0));
+  Step();
+  EXPECT_EQ(FirstHit(Vector3(10, 0, 0), Vector3::forward()), "");
+  EXPECT_EQ(FirstHit(Vector3(10, 20, 0), Vector3::forward()), "rock");
+
+  // Carried off to another tree, it follows that tree.
+  rock->transform()->SetParent(cart->transform(), true);
+  Step();
+  cart->transform()->SetPosition(Vector3(0, -30, 0));
+  Step();
+  EXPECT_EQ(FirstHit(Vector3::zero(), Vector3::forward()), "");
+  EXPECT_EQ(FirstHit(Vector3(0, -30, 0), Vector3::forward()), "rock");
+
+  // A parameter change where nothing moves.
+  SphereCollider* copied = copy->GetComponentInChildren<SphereCollider>();
+  copied->radius = 5;
+  Step();
+  EXPECT_EQ(FirstHit(Vector3(14, 20, 0), Vector3::forward()), "rock");
+}
+
+}  // namespace
