@@ -331,6 +331,9 @@ PhysicsWorld::PhysicsWorld()
   // A moving object's box is widened ahead of it by half its size, so walking animals are
   // re-inserted into the tree every few steps rather than every step.
   broadphase_->setVelocityPrediction(1);
+  // And by half a metre all round (Bullet's default is 5 cm): posed parts sway back and forth
+  // within it instead of leaving their box every step. Queries test the exact shapes anyway.
+  gDbvtMargin = btScalar(0.5);
   collisionMatrix_.fill(~0u);
 }
 
