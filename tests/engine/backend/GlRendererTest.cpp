@@ -253,6 +253,50 @@ class ArcDrawer final : public MonoBehaviour {
   int calls = 0;
 };
 
+// A camera whose whole viewport a later camera clears again (a scope view over the weapon's
+// view) is not drawn; what it sees still counts as visible. A later camera that keeps the
+// colour, covers only part of the view or draws into a texture leaves the earlier one drawn.
+TEST_F(GlTest, ACameraClearedOverByALaterOneIsNotDrawn) {
+  struct Case {
+    const char* name;
+    CameraClearFlags clear;
+    Rect rect;
+    bool toTexture;
+    bool overdrawn;
+  };
+  const Case cases[] = {
+      {"solid colour over all", CameraClearFlags::SolidColor, Rect(0, 0, 1, 1), false, true},
+      {"sky over all", CameraClearFlags::Skybox, Rect(0, 0, 1, 1), false, true},
+      {"depth only", CameraClearFlags::Depth, Rect(0, 0, 1, 1), false, false},
+      {"half the view", CameraClearFlags::SolidColor, Rect(0.5f, 0, 0.5f, 1), false, false},
+      {"into a texture", CameraClearFlags::SolidColor, Rect(0, 0, 1, 1), true, false},
+  };
+  auto picture = RenderTexture::Create(16, 16);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Camera* first = MakeCamera({0, 0, 0}, {0, 0, 0}, CameraClearFlags::SolidColor, Color::green());
+    GameObject* box = MakeBox({-1.5f, 0, 5}, {1, 1, 1}, Color::red());
+    box->SetLayer(8);
+    Camera* later = MakeCamera({0, 0, 0}, {0, 0, 0}, c.clear, Color::blue());
+    later->gameObject()->SetTag("Untagged");
+    later->depth = 1;
+    later->rect = c.rect;
+    later->cullingMask = ~(1 << 8);  // the box is the first camera's alone
+    if (c.toTexture) later->SetTargetTexture(picture.get());
+    const FrameCapture f = Frame();
+    const Vector3 boxAt = first->WorldToScreenPoint({-1.5f, 0, 5});
+    const Color boxPixel = Pixel(f, static_cast<int>(boxAt.x), static_cast<int>(boxAt.y));
+    EXPECT_EQ(gl().lastFrameStats().camerasOverdrawn, c.overdrawn ? 1 : 0);
+    EXPECT_EQ(gl().lastFrameStats().cameras, c.overdrawn ? 1 : 2);
+    // The later camera's clear hides the box either way.
+    EXPECT_EQ(ColorNear(boxPixel, Color::red()), !c.overdrawn);
+    EXPECT_TRUE(box->GetComponent<MeshRenderer>()->isVisible());
+    Object::DestroyImmediate(first->gameObject());
+    Object::DestroyImmediate(later->gameObject());
+    Object::DestroyImmediate(box);
+  }
+}
+
 TEST_F(GlTest, OnRenderObjectLinesAppearInTheMainView) {
   MakeCamera();
   auto* arc = GameObject::Create("arc")->AddComponent<ArcDrawer>();

@@ -844,6 +844,42 @@ struct GlRenderer::Impl {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
+  static bool Sees(const Camera& cam, const Frustum& frustum, const Vector3& eye, int layer, const Bounds& b) {
+    return frustum.Visible(b) && b.SqrDistance(eye) <= Sq(cam.CullDistance(layer));
+  }
+
+  // True when a camera drawn later in the frame clears the colour of the same target over all of
+  // this camera's viewport: nothing this one draws would be seen (a scope view drawn over the
+  // weapon's view), so it is not drawn at all.
+  static bool Overdrawn(const std::vector<Camera*>& sorted, size_t index) {
+    const Camera& cam = *sorted[index];
+    if (cam.targetTexture()) return false;
+    const Rect mine = cam.pixelRect();
+    for (size_t j = index + 1; j < sorted.size(); ++j) {
+      const Camera* later = Handle<Camera>(sorted[j]).Get();
+      if (!later || later->targetTexture()) continue;
+      if (later->clearFlags != CameraClearFlags::Skybox && later->clearFlags != CameraClearFlags::SolidColor) continue;
+      const Rect r = later->pixelRect();
+      if (r.width <= 0.0f || r.height <= 0.0f) continue;
+      if (r.xMin() <= mine.xMin() && r.yMin() <= mine.yMin() && r.xMax() >= mine.xMax() && r.yMax() >= mine.yMax())
+        return true;
+    }
+    return false;
+  }
+
+  // What an overdrawn camera would have drawn still counts as seen (Renderer::isVisible), as
+  // it would had the camera drawn.
+  void MarkSeen(const Camera& cam) {
+    RenderWorld* world = RenderWorld::Existing();
+    if (!world) return;
+    const Frustum frustum(cam.viewProjectionMatrix());
+    const Vector3 eye = cam.transform()->position();
+    for (Renderer* r : world->renderers()) {
+      const int layer = r->gameObject()->layer();
+      if (cam.DrawsLayer(layer) && Sees(cam, frustum, eye, layer, r->bounds())) r->SetVisible(true);
+    }
+  }
+
   void RenderCamera(Camera& cam, ScreenTarget& screen, bool drawsLines, bool& renderObjectsDone) {
     RenderTexture* rt = cam.targetTexture();
     GLuint targetFbo = screen.fbo;
@@ -942,7 +978,7 @@ struct GlRenderer::Impl {
       const int layer = r->gameObject()->layer();
       if (!cam.DrawsLayer(layer)) continue;
       const Bounds b = r->bounds();
-      if (!view.frustum.Visible(b) || b.SqrDistance(view.eye) > Sq(cam.CullDistance(layer))) {
+      if (!Sees(cam, view.frustum, view.eye, layer, b)) {
         ++stats->renderersCulled;
         continue;
       }
@@ -1252,9 +1288,14 @@ void GlRenderer::OnRender() {
     }
   }
   bool renderObjectsDone = false;
-  for (Camera* c : cameras) {
-    Handle<Camera> alive(c);
-    if (!alive.Get()) continue;
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    Camera* c = Handle<Camera>(cameras[i]).Get();
+    if (!c) continue;
+    if (Impl::Overdrawn(cameras, i)) {
+      g.MarkSeen(*c);
+      ++stats_.camerasOverdrawn;
+      continue;
+    }
     g.RenderCamera(*c, screen, c == lineCamera, renderObjectsDone);
   }
   // OnRenderObject runs every rendered frame, even when no camera shows its lines.

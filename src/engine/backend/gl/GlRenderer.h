@@ -41,6 +41,8 @@ class GlRenderer final : public Subsystem {
  public:
   struct Stats {
     int cameras = 0;
+    // Cameras left out because a later one cleared over all of their viewport.
+    int camerasOverdrawn = 0;
     int drawCalls = 0;
     int triangles = 0;
     int particles = 0;
