@@ -493,9 +493,10 @@ LevelRow Bot::PlayLevel() {
     Step(30);
   }
   if (row.outcome.empty()) return finish("stuck");
+  // What the level paid, read before the hub's own rewards (rating, wheel, offers) come in.
+  row.moneyEarned = State().value("money", 0) - moneyBefore;
   const std::string outcome = row.outcome;
   if (!ReachHub()) return finish("stuck");
-  row.moneyEarned = State().value("money", 0) - moneyBefore;
   return finish(outcome);
 }
 
