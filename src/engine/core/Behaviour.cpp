@@ -34,13 +34,18 @@ void Behaviour::RefreshLifecycle() {
   const bool want = enabled_ && awakeCalled_ && !destroyedCallbacks_ && !IsMarkedForDestroy() &&
                     go->activeInHierarchy();
   if (want && !enabledState_) {
-    enabledState_ = true;
+    SetEnabledState(true);
     if (!startCalled_) engine.QueueStart(this);
     SafeCall("OnEnable", [&] { OnEnable(); });
   } else if (!want && enabledState_) {
-    enabledState_ = false;
+    SetEnabledState(false);
     SafeCall("OnDisable", [&] { OnDisable(); });
   }
+}
+
+void Behaviour::SetEnabledState(bool value) {
+  enabledState_ = value;
+  if (Engine* e = Engine::CurrentOrNull()) e->NoteEnabledState(this);
 }
 
 void Behaviour::RunStart() {
@@ -52,7 +57,7 @@ void Behaviour::RunStart() {
 void Behaviour::RunDestroyCallbacks() {
   if (destroyedCallbacks_) return;
   if (enabledState_) {
-    enabledState_ = false;
+    SetEnabledState(false);
     SafeCall("OnDisable", [&] { OnDisable(); });
   }
   destroyedCallbacks_ = true;

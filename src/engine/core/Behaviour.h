@@ -45,6 +45,9 @@ class Behaviour : public Component {
   // The hook was found not overridden (its base version ran).
   [[nodiscard]] bool HookUnused(Hook hook) const { return (unusedHooks_ & static_cast<uint8_t>(hook)) != 0; }
   void MarkHookUnused(Hook hook) { unusedHooks_ |= static_cast<uint8_t>(hook); }
+  [[nodiscard]] uint8_t unusedHooks() const { return unusedHooks_; }
+  // Where the engine keeps this behaviour in its list (a hint; the engine checks it).
+  size_t engineSlot_ = 0;
 
  private:
   bool enabled_ = true;
@@ -53,6 +56,8 @@ class Behaviour : public Component {
   bool enabledState_ = false;
   bool destroyedCallbacks_ = false;
   uint8_t unusedHooks_ = 0;
+
+  void SetEnabledState(bool value);
 };
 
 }  // namespace engine

@@ -28,6 +28,15 @@ int64_t SteadyNowNs() {
 }
 }  // namespace
 
+namespace {
+// Beside a behaviour's unused-hook bits: not active and enabled, so no frame hook runs.
+constexpr uint8_t kInactiveMask = 0x80;
+
+uint8_t MaskOf(const Behaviour& b) {
+  return static_cast<uint8_t>(b.unusedHooks() | (b.isActiveAndEnabled() ? 0 : kInactiveMask));
+}
+}  // namespace
+
 SteadyClock::SteadyClock() : start_(SteadyNowNs()) {}
 double SteadyClock::Now() { return static_cast<double>(SteadyNowNs() - start_) * 1e-9; }
 
@@ -127,13 +136,21 @@ void Engine::ForEachSubsystem(F&& f) {
 
 template <class F>
 void Engine::ForEachActiveBehaviour(Behaviour::Hook hook, F&& f) {
+  const uint8_t skip = static_cast<uint8_t>(hook) | kInactiveMask;
   // Behaviours added during the loop wait for their Start next frame.
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (hookMasks_[i] & skip) continue;
     Behaviour* b = behaviours_[i];
-    if (!b || b->HookUnused(hook) || !b->isActiveAndEnabled() || !b->startCalled() || b->IsMarkedForDestroy())
+    if (!b) continue;
+    if (b->HookUnused(hook)) {
+      hookMasks_[i] = MaskOf(*b);
       continue;
+    }
+    if (!b->isActiveAndEnabled() || !b->startCalled() || b->IsMarkedForDestroy()) continue;
     f(*b);
+    // Still in its place (not destroyed by its own call) and found to have no such hook.
+    if (behaviours_[i] == b && b->HookUnused(hook)) hookMasks_[i] = MaskOf(*b);
   }
 }
 
@@ -149,7 +166,18 @@ void Engine::Tick() {
   Time::BeginFrame(now, delta);
 
   // Compact the behaviour list once per frame; removals leave holes so loops stay valid.
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  size_t kept = 0;
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    if (!behaviours_[i]) continue;
+    if (kept != i) {  // only the ones that move are touched
+      behaviours_[kept] = behaviours_[i];
+      hookMasks_[kept] = hookMasks_[i];
+      behaviours_[kept]->engineSlot_ = kept;
+    }
+    ++kept;
+  }
+  behaviours_.resize(kept);
+  hookMasks_.resize(kept);
 
   ForEachSubsystem([&](Subsystem& s) { s.OnInput(); });
   MainThreadQueue::Drain();
@@ -189,13 +217,21 @@ void Engine::RunFixedSteps() {
 void Engine::RunRenderObjectHooks() {
   // Handles, not pointers: a callback may destroy other behaviours at once.
   std::vector<Handle<MonoBehaviour>> targets;
-  for (Behaviour* b : behaviours_) {
-    if (!b || b->HookUnused(Behaviour::Hook::RenderObject) || !b->isActiveAndEnabled() || b->IsMarkedForDestroy())
+  constexpr uint8_t skip = static_cast<uint8_t>(Behaviour::Hook::RenderObject) | kInactiveMask;
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    if (hookMasks_[i] & skip) continue;
+    Behaviour* b = behaviours_[i];
+    if (!b) continue;
+    if (b->HookUnused(Behaviour::Hook::RenderObject)) {
+      hookMasks_[i] = MaskOf(*b);
       continue;
+    }
+    if (!b->isActiveAndEnabled() || b->IsMarkedForDestroy()) continue;
     if (auto* mb = dynamic_cast<MonoBehaviour*>(b)) {
       targets.emplace_back(mb);
     } else {
       b->MarkHookUnused(Behaviour::Hook::RenderObject);  // not a script: never has one
+      hookMasks_[i] = MaskOf(*b);
     }
   }
   for (const auto& h : targets) {
@@ -205,9 +241,34 @@ void Engine::RunRenderObjectHooks() {
   }
 }
 
-void Engine::RegisterBehaviour(Behaviour* behaviour) { behaviours_.push_back(behaviour); }
+void Engine::RegisterBehaviour(Behaviour* behaviour) {
+  behaviour->engineSlot_ = behaviours_.size();
+  behaviours_.push_back(behaviour);
+  hookMasks_.push_back(MaskOf(*behaviour));
+}
+
+void Engine::NoteEnabledState(Behaviour* behaviour) {
+  size_t i = behaviour->engineSlot_;
+  if (i >= behaviours_.size() || behaviours_[i] != behaviour) {
+    // Not where it was noted (or not registered yet): look for it.
+    i = behaviours_.size();
+    for (size_t k = 0; k < behaviours_.size(); ++k) {
+      if (behaviours_[k] == behaviour) {
+        i = k;
+        break;
+      }
+    }
+    if (i == behaviours_.size()) return;
+    behaviour->engineSlot_ = i;
+  }
+  hookMasks_[i] = MaskOf(*behaviour);
+}
 
 void Engine::UnregisterBehaviour(Behaviour* behaviour) {
+  if (const size_t i = behaviour->engineSlot_; i < behaviours_.size() && behaviours_[i] == behaviour) {
+    behaviours_[i] = nullptr;
+    return;
+  }
   for (size_t i = behaviours_.size(); i-- > 0;) {
     if (behaviours_[i] == behaviour) {
       behaviours_[i] = nullptr;

@@ -133,6 +133,8 @@ class Engine final {
   // Calls OnRenderObject on every active and enabled script that has one (a backend's render
   // step), skipping the behaviours that were found to have none.
   void RunRenderObjectHooks();
+  // Engine side: a behaviour became active and enabled, or stopped being so.
+  void NoteEnabledState(Behaviour* behaviour);
 
   // Delayed calls of MonoBehaviour::Invoke.
   int AddInvoke(MonoBehaviour* owner, std::function<void()> action, float delay, float repeatRate);
@@ -189,6 +191,9 @@ class Engine final {
   int nextListenerId_ = 1;
 
   std::vector<Behaviour*> behaviours_;
+  // Each behaviour's unused hooks as last seen, beside it: the frame loops skip most behaviours
+  // without touching them.
+  std::vector<uint8_t> hookMasks_;
   std::vector<Handle<Behaviour>> pendingStarts_;
   std::vector<Handle<Behaviour>> deferredLifecycle_;
   int lifecycleHolds_ = 0;
