@@ -38,6 +38,16 @@ class RendersLines final : public MonoBehaviour {
   void OnRenderObject() override { ++calls[gameObject()->name() + ".OnRenderObject"]; }
 };
 
+// Switches another behaviour on or off from its Update.
+class Switcher final : public MonoBehaviour {
+ public:
+  void Update() override {
+    if (target) target->SetEnabled(on);
+  }
+  Behaviour* target = nullptr;
+  bool on = true;
+};
+
 class FrameHookTest : public SceneTest {
  protected:
   void SetUp() override {
@@ -82,6 +92,30 @@ TEST_F(FrameHookTest, SkippedHooksStaySkippedAcrossDisableAndClone) {
                                                {"copy.LateUpdate", 6},
                                                {"copy.Update", 6},
                                                {"fixed.FixedUpdate", 5}}));
+}
+
+// The loops skip inactive behaviours by a flag kept beside them: a change made from a hook must
+// count at once, for behaviours before and after the one that made it.
+TEST_F(FrameHookTest, EnablingFromAnotherUpdateCountsTheSameFrame) {
+  auto* before = Make<LateAndUpdate>("before");
+  auto* switcher = Make<Switcher>("switcher");
+  auto* after = Make<LateAndUpdate>("after");
+  Step();
+  before->SetEnabled(false);
+  after->SetEnabled(false);
+  switcher->target = after;
+  Step();  // `after` comes on during the Update loop, before its own place in it
+  EXPECT_EQ(calls["after.Update"], 2);
+  EXPECT_EQ(calls["after.LateUpdate"], 2);
+  switcher->target = before;
+  Step();  // `before` comes on after its place in the Update loop: LateUpdate only
+  EXPECT_EQ(calls["before.Update"], 1);
+  EXPECT_EQ(calls["before.LateUpdate"], 2);
+  switcher->on = false;
+  switcher->target = after;
+  Step();  // switched off before its turn: nothing more
+  EXPECT_EQ(calls["after.Update"], 3);
+  EXPECT_EQ(calls["after.LateUpdate"], 3);
 }
 
 TEST_F(FrameHookTest, RenderObjectHooksReachOnlyActiveScriptsThatHaveOne) {
