@@ -1,8 +1,12 @@
 #include "app/BenchReport.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <fmt/format.h>
 
@@ -54,6 +58,46 @@ std::string DescribeStartup(const std::vector<engine::StartupTimeline::Mark>& ma
   return out;
 }
 
+MemoryBreakdown::Resident ResidentByKind(std::string_view smaps, std::string_view program) {
+  MemoryBreakdown::Resident r;
+  size_t* kind = &r.other;
+  std::istringstream in{std::string(smaps)};
+  std::string line;
+  while (std::getline(in, line)) {
+    // A mapping's header: "start-end perms offset dev inode [path]"; its fields follow as "Name: value kB".
+    const size_t dash = line.find('-');
+    const size_t space = line.find(' ');
+    if (dash != std::string::npos && space != std::string::npos && dash < space && line.find(':') > space) {
+      std::istringstream header(line);
+      std::string range, perms, offset, dev, inode, path;
+      header >> range >> perms >> offset >> dev >> inode;
+      std::getline(header >> std::ws, path);
+      if (path.empty()) {
+        kind = &r.anonymous;
+      } else if (path == "[heap]") {
+        kind = &r.heap;
+      } else if (path == "[stack]") {
+        kind = &r.anonymous;
+      } else if (path.rfind("/SYSV", 0) == 0 || path.rfind("/dev/shm/", 0) == 0 || path.rfind("/memfd:", 0) == 0) {
+        kind = &r.shared;
+      } else if (path == program) {
+        kind = &r.programCode;
+      } else if (path.find("libLLVM") != std::string::npos || path.find("/dri/") != std::string::npos ||
+                 path.find("libgallium") != std::string::npos || path.find("libglapi") != std::string::npos ||
+                 path.find("mesa") != std::string::npos) {
+        kind = &r.rendererCode;
+      } else if (path[0] == '/') {
+        kind = &r.otherLibraries;
+      } else {
+        kind = &r.other;
+      }
+      continue;
+    }
+    if (line.rfind("Rss:", 0) == 0) *kind += static_cast<size_t>(std::atoll(line.c_str() + 4)) * 1024;
+  }
+  return r;
+}
+
 double ResidentMiB() { return StatusMiB("VmRSS"); }
 double PeakMiB() { return StatusMiB("VmHWM"); }
 
@@ -61,7 +105,9 @@ MemoryBreakdown MeasureMemory() {
   MemoryBreakdown m;
   engine::Object::ForEachLiveObject([&](engine::Object& o) {
     if (auto* t = dynamic_cast<engine::Texture2D*>(&o)) {
-      const size_t bytes = static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
+      // A picture not drawn yet holds no pixels.
+      const size_t bytes =
+          t->pixelsPending() ? 0 : static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4;
       m.textureBytes += bytes;
       ++m.textures;
       m.largestTextures.push_back({t->name().empty() ? "texture" : t->name(), t->width(), t->height(), bytes});
@@ -93,6 +139,16 @@ MemoryBreakdown MeasureMemory() {
   if (const auto& nav = engine::NavMeshWorld::Get().navMesh()) m.navigationBytes = nav->dataBytes();
   m.residentMiB = ResidentMiB();
   m.peakMiB = PeakMiB();
+  {
+    std::ifstream smaps("/proc/self/smaps");
+    std::stringstream text;
+    text << smaps.rdbuf();
+    std::error_code ec;
+    m.resident = ResidentByKind(text.str(), std::filesystem::read_symlink("/proc/self/exe", ec).string());
+  }
+  const struct mallinfo2 info = mallinfo2();
+  m.mallocInUse = info.uordblks + info.hblkhd;
+  m.mallocFree = info.fordblks;
   return m;
 }
 
@@ -113,6 +169,17 @@ std::string Describe(const MemoryBreakdown& m) {
   const double rest = m.residentMiB - static_cast<double>(known) / (1024.0 * 1024.0);
   out += fmt::format(
       "  the rest:        {:>6.1f} MiB (code, the renderer's copies and buffers, physics, objects)\n", rest);
+  const MemoryBreakdown::Resident& r = m.resident;
+  out += "resident now by kind:\n";
+  out += fmt::format("  renderer's code (LLVM, Mesa):    {:>10}\n", MiB(r.rendererCode));
+  out += fmt::format("  the program's code:              {:>10}\n", MiB(r.programCode));
+  out += fmt::format("  other libraries:                 {:>10}\n", MiB(r.otherLibraries));
+  out += fmt::format("  main heap:                       {:>10}\n", MiB(r.heap));
+  out += fmt::format("  anonymous (arenas, big blocks, stacks, renderer buffers): {:>10}\n", MiB(r.anonymous));
+  out += fmt::format("  shared (the window's image):     {:>10}\n", MiB(r.shared));
+  if (r.other > 0) out += fmt::format("  other:                           {:>10}\n", MiB(r.other));
+  out += fmt::format("  malloc: {} handed out (the assets above among it), {} free and kept\n", MiB(m.mallocInUse),
+                     MiB(m.mallocFree));
   return out;
 }
 

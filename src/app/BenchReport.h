@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Subsystem.h"
@@ -32,7 +33,24 @@ struct MemoryBreakdown {
   int soundsLoaded = 0;
   double residentMiB = 0;
   double peakMiB = 0;
+
+  // Resident memory by kind of mapping (/proc/self/smaps), in bytes.
+  struct Resident {
+    size_t rendererCode = 0;   // LLVM and Mesa: the software rasteriser and its compiler
+    size_t programCode = 0;    // this program's own file
+    size_t otherLibraries = 0;
+    size_t heap = 0;           // the main malloc heap
+    size_t anonymous = 0;      // other malloc arenas, large blocks, thread stacks, the renderer's buffers
+    size_t shared = 0;         // shared memory: the window's image
+    size_t other = 0;
+  } resident;
+  // The allocator's own view (mallinfo2): what is handed out, and what it keeps free for reuse.
+  size_t mallocInUse = 0;
+  size_t mallocFree = 0;
 };
+// Sums the resident memory of an smaps text (as /proc/<pid>/smaps gives it) by kind of mapping;
+// `program` is the path of the program's own file.
+[[nodiscard]] MemoryBreakdown::Resident ResidentByKind(std::string_view smaps, std::string_view program);
 [[nodiscard]] MemoryBreakdown MeasureMemory();
 [[nodiscard]] std::string Describe(const MemoryBreakdown& m);
 
