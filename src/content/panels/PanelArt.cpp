@@ -287,7 +287,9 @@ Color PaintFlag(int code, float x, float y) {
 
 template <class F>
 std::shared_ptr<engine::Sprite> Cached(const std::string& key, F make) {
-  static std::map<std::string, std::shared_ptr<engine::Sprite>> cache;
+  // The object registry is touched first so that it outlives the pictures kept here at exit.
+  static std::map<std::string, std::shared_ptr<engine::Sprite>> cache =
+      ((void)engine::Object::LiveObjectCount(), std::map<std::string, std::shared_ptr<engine::Sprite>>{});
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   auto sprite = make();
