@@ -27,11 +27,13 @@ bool HubInteractive(std::string* why) {
   engine::EventSystem* events = engine::EventSystem::current();
   if (!events) return no("there is no event system");
   engine::Vector2 centre;
-  if (!engine::EventSystem::ScreenCenterOf(play->gameObject(), centre)) return no("the Play button has no rectangle");
+  if (!engine::EventSystem::ScreenCenterOf(play->gameObject(), centre))
+    return no("the Play button has no rectangle");
   if (engine::UiSystem* ui = engine::UiSystem::Current()) ui->UpdateCanvases();
   const auto hits = events->RaycastAll(centre);
   if (hits.empty()) return no("nothing at the Play button takes a click");
-  for (engine::GameObject* go = hits.front().gameObject.Get(); go; go = go->transform()->parent() ? go->transform()->parent()->gameObject() : nullptr) {
+  for (engine::GameObject* go = hits.front().gameObject.Get(); go;
+       go = go->transform()->parent() ? go->transform()->parent()->gameObject() : nullptr) {
     if (go == play->gameObject()) return true;
   }
   return no("something covers the Play button");

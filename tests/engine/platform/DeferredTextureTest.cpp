@@ -45,13 +45,15 @@ TEST(DeferredTexture, EveryAccessorSeesThePictureDrawnOnceAtFirstUse) {
       {"GetPixels32", [](Texture2D& t) { EXPECT_EQ(t.GetPixels32(), Numbered()); }},
       {"GetPixel32", [](Texture2D& t) { EXPECT_EQ(t.GetPixel32(2, 1).r, 6); }},
       {"GetPixels", [](Texture2D& t) { EXPECT_NEAR(t.GetPixels()[5].r, 6 / 255.0f, 1e-6); }},
-      {"EncodeToPNG", [](Texture2D& t) {
+      {"EncodeToPNG",
+       [](Texture2D& t) {
          Texture2D back;
          ASSERT_TRUE(back.LoadImage(t.EncodeToPNG()));
          EXPECT_EQ(back.GetPixels32(), Numbered());
        }},
       // A change to one pixel keeps the rest of the picture.
-      {"SetPixel32", [](Texture2D& t) {
+      {"SetPixel32",
+       [](Texture2D& t) {
          t.SetPixel32(0, 0, Color32(9, 9, 9, 9));
          std::vector<Color32> want = Numbered();
          want[0] = Color32(9, 9, 9, 9);
@@ -90,12 +92,15 @@ TEST(DeferredTexture, AReadDuringTheBakeWaitsForIt) {
   auto release = std::make_shared<std::promise<void>>();
   std::shared_future<void> released = release->get_future().share();
   auto runs = std::make_shared<std::atomic<int>>(0);
-  auto tex = Texture2D::Deferred(3, 2, [started, released, runs] {
-    ++*runs;
-    started->set_value();
-    released.wait();
-    return Numbered();
-  }, /*bakeAhead=*/true);
+  auto tex = Texture2D::Deferred(
+      3, 2,
+      [started, released, runs] {
+        ++*runs;
+        started->set_value();
+        released.wait();
+        return Numbered();
+      },
+      /*bakeAhead=*/true);
   started->get_future().wait();
   auto reader = std::async(std::launch::async, [tex] { return tex->GetPixels32(); });
   EXPECT_EQ(reader.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
@@ -134,14 +139,15 @@ TEST(DeferredTexture, ReplacedContentsDropThePendingPicture) {
 TEST(DeferredTexture, TheBakerOutlivesTexturesDroppedBeforeTheirTurn) {
   auto gate = std::make_shared<std::promise<void>>();
   std::shared_future<void> open = gate->get_future().share();
-  auto blocker = Texture2D::Deferred(1, 1, [open] {
-    open.wait();
-    return std::vector<Color32>(1);
-  }, true);
+  auto blocker = Texture2D::Deferred(
+      1, 1,
+      [open] {
+        open.wait();
+        return std::vector<Color32>(1);
+      },
+      true);
   Counted dropped, kept;
-  {
-    auto gone = Texture2D::Deferred(3, 2, dropped.Source(), true);
-  }
+  { auto gone = Texture2D::Deferred(3, 2, dropped.Source(), true); }
   auto stays = Texture2D::Deferred(3, 2, kept.Source(), true);
   gate->set_value();
   Texture2D::WaitForBaker();
