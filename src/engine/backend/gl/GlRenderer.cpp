@@ -400,7 +400,8 @@ struct GlRenderer::Impl {
     Material* m = d.material;
     const Shader* sh = m->shader();
     const GLuint tex = cache.GetAnyTexture(m->mainTexture());
-    GlProgram& p = tex ? (d.mesh->flat ? meshFlat : meshSmooth) : (d.mesh->flat ? meshFlatPlain : meshSmoothPlain);
+    GlProgram& p =
+        tex ? (d.mesh->flat ? meshFlat : meshSmooth) : (d.mesh->flat ? meshFlatPlain : meshSmoothPlain);
     p.Use();
     ApplyState(d.state, d.model.determinant() < 0.0f);
     meshInstances.resize(count);
@@ -844,7 +845,8 @@ struct GlRenderer::Impl {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
 
-  static bool Sees(const Camera& cam, const Frustum& frustum, const Vector3& eye, int layer, const Bounds& b) {
+  static bool Sees(const Camera& cam, const Frustum& frustum, const Vector3& eye, int layer,
+                   const Bounds& b) {
     return frustum.Visible(b) && b.SqrDistance(eye) <= Sq(cam.CullDistance(layer));
   }
 
@@ -858,10 +860,12 @@ struct GlRenderer::Impl {
     for (size_t j = index + 1; j < sorted.size(); ++j) {
       const Camera* later = Handle<Camera>(sorted[j]).Get();
       if (!later || later->targetTexture()) continue;
-      if (later->clearFlags != CameraClearFlags::Skybox && later->clearFlags != CameraClearFlags::SolidColor) continue;
+      if (later->clearFlags != CameraClearFlags::Skybox && later->clearFlags != CameraClearFlags::SolidColor)
+        continue;
       const Rect r = later->pixelRect();
       if (r.width <= 0.0f || r.height <= 0.0f) continue;
-      if (r.xMin() <= mine.xMin() && r.yMin() <= mine.yMin() && r.xMax() >= mine.xMax() && r.yMax() >= mine.yMax())
+      if (r.xMin() <= mine.xMin() && r.yMin() <= mine.yMin() && r.xMax() >= mine.xMax() &&
+          r.yMax() >= mine.yMax())
         return true;
     }
     return false;
