@@ -151,7 +151,8 @@ int AnimatorController::FindParameterCached(std::string_view name, int& cache) c
 }
 
 int AnimatorController::FindStateCached(std::string_view name, int& cache) const {
-  if (cache >= 0 && static_cast<size_t>(cache) < states_.size() && states_[static_cast<size_t>(cache)].name == name)
+  if (cache >= 0 && static_cast<size_t>(cache) < states_.size() &&
+      states_[static_cast<size_t>(cache)].name == name)
     return cache;
   cache = FindState(name);
   return cache;

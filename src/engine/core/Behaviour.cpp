@@ -31,8 +31,8 @@ void Behaviour::RefreshLifecycle() {
     SafeCall("Awake", [&] { Awake(); });
   }
   // Awake may have changed activation or enabled; read them again.
-  const bool want = enabled_ && awakeCalled_ && !destroyedCallbacks_ && !IsMarkedForDestroy() &&
-                    go->activeInHierarchy();
+  const bool want =
+      enabled_ && awakeCalled_ && !destroyedCallbacks_ && !IsMarkedForDestroy() && go->activeInHierarchy();
   if (want && !enabledState_) {
     SetEnabledState(true);
     if (!startCalled_) engine.QueueStart(this);

@@ -159,8 +159,9 @@ void Engine::Tick() {
 
   // Through the recording: a replay gives back the frame times a windowed run had.
   const double now = Recording::FrameClock(clock_->Now());
-  const float delta = firstFrame_ ? static_cast<float>(options_.fixedFrameStep > 0 ? options_.fixedFrameStep : 0.02)
-                                  : static_cast<float>(now - lastNow_);
+  const float delta = firstFrame_
+                          ? static_cast<float>(options_.fixedFrameStep > 0 ? options_.fixedFrameStep : 0.02)
+                          : static_cast<float>(now - lastNow_);
   firstFrame_ = false;
   lastNow_ = now;
   Time::BeginFrame(now, delta);
@@ -185,13 +186,15 @@ void Engine::Tick() {
 
   RunFixedSteps();
   RunPendingStarts();
-  ForEachActiveBehaviour(Behaviour::Hook::Update, [](Behaviour& b) { SafeCall("Update", [&] { b.Update(); }); });
+  ForEachActiveBehaviour(Behaviour::Hook::Update,
+                         [](Behaviour& b) { SafeCall("Update", [&] { b.Update(); }); });
   routines_.ResumeAfterUpdate();
   RunInvokes();
   RunDelayedDestroys();
   ForEachSubsystem([&](Subsystem& s) { s.OnTweens(); });
   ForEachSubsystem([&](Subsystem& s) { s.OnAnimators(); });
-  ForEachActiveBehaviour(Behaviour::Hook::LateUpdate, [](Behaviour& b) { SafeCall("LateUpdate", [&] { b.LateUpdate(); }); });
+  ForEachActiveBehaviour(Behaviour::Hook::LateUpdate,
+                         [](Behaviour& b) { SafeCall("LateUpdate", [&] { b.LateUpdate(); }); });
   ForEachSubsystem([&](Subsystem& s) { s.OnLateUpdateDone(); });
   FlushDestroyed();
   ForEachSubsystem([&](Subsystem& s) { s.OnRender(); });
@@ -206,7 +209,8 @@ void Engine::RunFixedSteps() {
   int steps = 0;
   while (Time::fixedTime() + step <= Time::time() + 1e-5f && steps < maxSteps) {
     Time::BeginFixedStep();
-    ForEachActiveBehaviour(Behaviour::Hook::FixedUpdate, [](Behaviour& b) { SafeCall("FixedUpdate", [&] { b.FixedUpdate(); }); });
+    ForEachActiveBehaviour(Behaviour::Hook::FixedUpdate,
+                           [](Behaviour& b) { SafeCall("FixedUpdate", [&] { b.FixedUpdate(); }); });
     ForEachSubsystem([&](Subsystem& s) { s.OnFixedStep(); });
     routines_.ResumeAfterFixedStep();
     Time::EndFixedStep();
@@ -463,8 +467,9 @@ void Engine::RunInvokes() {
     }
     SafeCall("Invoke", [&] { action(); });
   }
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invocation& inv) { return !inv.action; }),
-                 invokes_.end());
+  invokes_.erase(
+      std::remove_if(invokes_.begin(), invokes_.end(), [](const Invocation& inv) { return !inv.action; }),
+      invokes_.end());
 }
 
 // ---- application events ----
@@ -485,15 +490,20 @@ void ForEachMono(Engine& e, F&& f) {
 }  // namespace
 
 void Engine::SendApplicationFocus(bool hasFocus) {
-  ForEachMono(*this, [&](MonoBehaviour& m) { SafeCall("OnApplicationFocus", [&] { m.OnApplicationFocus(hasFocus); }); });
+  ForEachMono(*this, [&](MonoBehaviour& m) {
+    SafeCall("OnApplicationFocus", [&] { m.OnApplicationFocus(hasFocus); });
+  });
 }
 
 void Engine::SendApplicationPause(bool paused) {
-  ForEachMono(*this, [&](MonoBehaviour& m) { SafeCall("OnApplicationPause", [&] { m.OnApplicationPause(paused); }); });
+  ForEachMono(*this, [&](MonoBehaviour& m) {
+    SafeCall("OnApplicationPause", [&] { m.OnApplicationPause(paused); });
+  });
 }
 
 void Engine::SendApplicationQuit() {
-  ForEachMono(*this, [&](MonoBehaviour& m) { SafeCall("OnApplicationQuit", [&] { m.OnApplicationQuit(); }); });
+  ForEachMono(*this,
+              [&](MonoBehaviour& m) { SafeCall("OnApplicationQuit", [&] { m.OnApplicationQuit(); }); });
 }
 
 // ---- scenes ----

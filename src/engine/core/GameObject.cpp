@@ -305,7 +305,8 @@ GameObject* GameObject::Find(std::string_view path) {
     if (fromRoot) path.remove_prefix(1);
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     GameObject* hit = nullptr;
     auto tryStart = [&](GameObject& g) {
       if (hit || g.name() != first || !g.activeInHierarchy()) return;
@@ -353,7 +354,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
   return all.empty() ? nullptr : all.front();
 }
 
-bool GameObject::SendMessage(const std::string& method, const std::string& argument, SendMessageOptions options) {
+bool GameObject::SendMessage(const std::string& method, const std::string& argument,
+                             SendMessageOptions options) {
   bool handled = false;
   for (size_t i = 0; i < components_.size(); ++i) {
     if (auto* mb = dynamic_cast<MonoBehaviour*>(components_[i].get())) {
@@ -396,8 +398,8 @@ std::unique_ptr<GameObject> CloneNode(const GameObject& src, CloneContext& ctx) 
     }
     auto copy = ComponentRegistry::Create(type);
     if (!copy) {
-      Log::Error("Instantiate: component {} of '{}' cannot be copied (no default constructor)",
-                 c->TypeName(), src.name());
+      Log::Error("Instantiate: component {} of '{}' cannot be copied (no default constructor)", c->TypeName(),
+                 src.name());
       continue;
     }
     Component* raw = dst->AddComponentInstance(std::move(copy));

@@ -14,9 +14,7 @@ void LoopListViewItem::Reflect(Reflector& r) {
   r.Field("userStringData2", userStringData2);
 }
 
-RectTransform* LoopListViewItem::cachedRectTransform() const {
-  return RectTransform::Of(transform());
-}
+RectTransform* LoopListViewItem::cachedRectTransform() const { return RectTransform::Of(transform()); }
 
 void LoopListViewItem::Assign(LoopListView* list, const std::string& prefabName, int itemId) {
   parent_ = list;

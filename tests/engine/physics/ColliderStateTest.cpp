@@ -248,7 +248,8 @@ namespace {
 // margin reaches, and an object re-parented under a moving one must follow it.
 TEST_F(ColliderStateTest, CollidersMovedInSmallStepsAreFoundExactlyWhereTheyAre) {
   // Still ones around, off the rays' plane, so the tree has company.
-  for (int i = 0; i < 40; ++i) Sphere("post" + std::to_string(i), Vector3(static_cast<float>(i) * 4, 5, 10), 0.5f);
+  for (int i = 0; i < 40; ++i)
+    Sphere("post" + std::to_string(i), Vector3(static_cast<float>(i) * 4, 5, 10), 0.5f);
   SphereCollider* walker = Sphere("walker", Vector3(0, 0, 10), 0.5f);
   GameObject* carried = Sphere("carried", Vector3(0, 3, 20), 0.5f)->gameObject();
   for (int step = 0; step < 300; ++step) {

@@ -45,8 +45,9 @@ class ChangedRectPassTest : public UiTest, public ::testing::WithParamInterface<
     t.badge = MakeRect("badge", t.column, {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {60, 30});
     t.other = MakeRect("other", root, {0.25f, 0.25f}, {0.75f, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     t.all = {t.panel, t.column, t.badge, t.other};
-    for (int i = 0; i < 3; ++i) t.all.push_back(MakeRect("row" + std::to_string(i), t.column, {0, 1}, {1, 1},
-                                                         {0.5f, 1}, {0, -40.0f * i}, {0, 40}));
+    for (int i = 0; i < 3; ++i)
+      t.all.push_back(
+          MakeRect("row" + std::to_string(i), t.column, {0, 1}, {1, 1}, {0.5f, 1}, {0, -40.0f * i}, {0, 40}));
     return t;
   }
   static std::vector<Vector3> Places(const Tree& t) {
@@ -81,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         PassCase{"MovedThroughTheTransform",
                  [](Tree& t) { t.badge->SetLocalPosition(t.badge->localPosition() + Vector3(7, 3, 0)); }},
-        PassCase{"ReparentedKeepingAnchoredPosition",
-                 [](Tree& t) { t.badge->SetParent(t.other, false); }},
+        PassCase{"ReparentedKeepingAnchoredPosition", [](Tree& t) { t.badge->SetParent(t.other, false); }},
         PassCase{"WrittenThroughReflection",
                  [](Tree& t) {
                    FieldCollector fields;
@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                      if (f.name == "sizeDelta") *static_cast<Vector2*>(f.ref.ptr) = Vector2(50, -100);
                    }
                  }},
-        PassCase{"ElementAddedUnderACleanParent", [](Tree& t) {
+        PassCase{"ElementAddedUnderACleanParent",
+                 [](Tree& t) {
                    t.all.push_back(ChangedRectPassTest::AddRect("late", t.badge));
                    // Only the newcomer is new: move it so the pass has to place it.
                    t.all.back()->SetLocalPosition(Vector3(500, 500, 0));
