@@ -63,6 +63,8 @@ void RenderWorld::Add(Renderer* r) { AddTo(renderers_, r); }
 void RenderWorld::Remove(Renderer* r) { RemoveFrom(renderers_, r); }
 void RenderWorld::Add(ParticleSystem* p) { AddTo(particles_, p); }
 void RenderWorld::Remove(ParticleSystem* p) { RemoveFrom(particles_, p); }
+void RenderWorld::AddTrail(TrailRenderer* t) { AddTo(trails_, t); }
+void RenderWorld::RemoveTrail(TrailRenderer* t) { RemoveFrom(trails_, t); }
 
 std::vector<Camera*> RenderWorld::cameras() const { return Live(cameras_); }
 std::vector<Light*> RenderWorld::lights() const { return Live(lights_); }
@@ -78,9 +80,7 @@ void RenderWorld::OnLateUpdateDone() {
     ps->Advance(ps->useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
   }
   const float now = Time::time();
-  for (Renderer* r : renderers()) {
-    if (auto* trail = dynamic_cast<TrailRenderer*>(r)) trail->Record(now);
-  }
+  for (TrailRenderer* trail : Live(trails_)) trail->Record(now);
 }
 
 void RenderWorld::OnSceneUnloading(Scene& /*scene*/) { RenderSettings::ResetToDefaults(); }

@@ -33,6 +33,10 @@ class RenderWorld final : public Subsystem {
   void Remove(Renderer* r);
   void Add(ParticleSystem* p);
   void Remove(ParticleSystem* p);
+  // Trails also stand among the renderers; their own list spares a type test of every renderer
+  // each frame.
+  void AddTrail(TrailRenderer* t);
+  void RemoveTrail(TrailRenderer* t);
 
   // Live members in the order they were enabled.
   [[nodiscard]] std::vector<Camera*> cameras() const;
@@ -60,6 +64,7 @@ class RenderWorld final : public Subsystem {
   std::vector<Handle<Light>> lights_;
   std::vector<Handle<Renderer>> renderers_;
   std::vector<Handle<ParticleSystem>> particles_;
+  std::vector<Handle<TrailRenderer>> trails_;
 };
 
 }  // namespace engine

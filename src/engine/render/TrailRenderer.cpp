@@ -4,13 +4,20 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
 void TrailRenderer::OnEnable() {
   Renderer::OnEnable();
+  if (RenderWorld* w = RenderWorld::Current()) w->AddTrail(this);
   // A pooled bullet that reappears elsewhere must not draw a streak from its old place.
   points_.clear();
+}
+
+void TrailRenderer::OnDisable() {
+  Renderer::OnDisable();
+  if (RenderWorld* w = RenderWorld::Existing()) w->RemoveTrail(this);
 }
 
 void TrailRenderer::Reflect(Reflector& r) {

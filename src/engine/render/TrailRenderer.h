@@ -19,6 +19,7 @@ class TrailRenderer final : public Renderer {
   };
 
   void OnEnable() override;
+  void OnDisable() override;
   void Reflect(Reflector& r) override;
 
   // Forgets every point.

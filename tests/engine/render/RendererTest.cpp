@@ -70,6 +70,21 @@ TEST_F(RendererTest, TrailRecordsPointsAndForgetsOldOnes) {
   t->SetEnabled(false);
   t->SetEnabled(true);
   EXPECT_EQ(t->positionCount(), 0);
+  Step();
+  EXPECT_EQ(t->positionCount(), 1) << "records again once re-enabled";
+  // A disabled trail, or one on an inactive object, records nothing.
+  t->SetEnabled(false);
+  t->Clear();
+  go->transform()->SetPosition({110, 0, 0});
+  Step();
+  EXPECT_EQ(t->positionCount(), 0);
+  t->SetEnabled(true);
+  go->SetActive(false);
+  Step();
+  EXPECT_EQ(t->positionCount(), 0);
+  go->SetActive(true);
+  Step();
+  EXPECT_EQ(t->positionCount(), 1);
 }
 
 TEST_F(RendererTest, WorldListsOnlyEnabledActiveMembers) {
