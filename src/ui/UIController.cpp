@@ -20,6 +20,7 @@
 #include "engine/random/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/routine/Waits.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
@@ -125,7 +126,8 @@ void UIController::Update() {
 
 void UIController::LateUpdate() {
   // The home group stands above the banner while one shows, so the bottom bar is never under it.
-  if (!banner_.Get()) banner_ = GameObject::Find(kBannerPath);
+  // While the ad screen has no banner the path is looked for twice a second, not every frame.
+  if (!banner_.Get() && engine::Time::frameCount() % 30 == 0) banner_ = GameObject::Find(kBannerPath);
   GameObject* banner = banner_.Get();
   const float inset = banner && banner->activeInHierarchy() ? kBannerInset : 0.0f;
   GameObject* group = HomeGroup.Get();
