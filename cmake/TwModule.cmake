@@ -20,6 +20,7 @@ function(tw_module target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${TW_SOURCE_ROOT}/src ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  tw_use_pch(${target} modules)
 endfunction()
 
 # tw_test(<target> [DEPS ...]): one GoogleTest executable from every .cpp in the calling folder.
@@ -34,6 +35,9 @@ function(tw_test target)
   add_executable(${target} ${srcs} ${TW_SOURCE_ROOT}/tests/support/ScratchHome.cpp)
   target_include_directories(${target} PRIVATE ${TW_SOURCE_ROOT}/tests ${TW_SOURCE_ROOT}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  tw_use_pch(${target} tests)
+  # The sanitizer stage builds only what `ctest -L unit` runs: this target and its libraries.
+  add_dependencies(tw_unit_tests ${target})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TW_ASSETS_DIR=${TW_ASSETS_DIR}"
