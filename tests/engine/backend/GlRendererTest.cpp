@@ -18,6 +18,16 @@ using namespace engine;
 
 namespace {
 
+// Red, green / blue, white, sampled without filtering, so each texel shows as it is.
+void PaintChecker(Texture2D& t) {
+  t.filterMode = FilterMode::Point;
+  t.SetPixel(0, 0, Color::red());
+  t.SetPixel(1, 0, Color::green());
+  t.SetPixel(0, 1, Color::blue());
+  t.SetPixel(1, 1, Color::white());
+  t.Apply();
+}
+
 TEST_F(GlTest, SkyGradientFromHorizonToTop) {
   RenderSettings::skyTopColor = {0.0f, 0.0f, 1.0f, 1.0f};
   RenderSettings::skyHorizonColor = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -131,12 +141,7 @@ TEST_F(GlTest, RenderTextureReceivesPixelsAndShowsInTheInterface) {
 TEST_F(GlTest, InterfaceQuadsAreDrawnWhereAndHowTheListSays) {
   MakeCamera();
   Texture2D checker(2, 2);
-  checker.filterMode = FilterMode::Point;
-  checker.SetPixel(0, 0, Color::red());
-  checker.SetPixel(1, 0, Color::green());
-  checker.SetPixel(0, 1, Color::blue());
-  checker.SetPixel(1, 1, Color::white());
-  checker.Apply();
+  PaintChecker(checker);
   UiOverlay::Current()->AddProducer(0, [&](UiDrawList& l) {
     l.AddRect(Rect(10, 10, 30, 20), {1, 0, 0, 1});
     l.AddRect(Rect(10, 10, 30, 20), {0, 0, 1, 0.5f});  // half-transparent on top
@@ -370,12 +375,7 @@ TEST_F(GlTest, ChangedMeshesAreUploadedAgain) {
 TEST_F(GlTest, TexturedAndUntexturedMaterialsDrawSideBySide) {
   Camera* cam = MakeCamera();
   Texture2D checker(2, 2);
-  checker.filterMode = FilterMode::Point;
-  checker.SetPixel(0, 0, Color::red());
-  checker.SetPixel(1, 0, Color::green());
-  checker.SetPixel(0, 1, Color::blue());
-  checker.SetPixel(1, 1, Color::white());
-  checker.Apply();
+  PaintChecker(checker);
   // A quad facing the camera, both windings; "smooth" bends its normals so it is not faceted.
   auto quad = [](bool smooth) {
     auto m = std::make_shared<Mesh>();
