@@ -182,10 +182,16 @@ namespace {
 
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
+// The decoder gives no reason for some failures (a null text).
+std::string DecoderReason() {
+  const char* reason = stbi_failure_reason();
+  return reason ? reason : "unknown reason";
+}
+
 bool IsPng(std::string_view b) { return b.size() >= 8 && std::memcmp(b.data(), kPngSignature, 8) == 0; }
 bool IsJpeg(std::string_view b) {
-  return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8 &&
-         static_cast<unsigned char>(b[2]) == 0xFF;
+  return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF &&
+         static_cast<unsigned char>(b[1]) == 0xD8 && static_cast<unsigned char>(b[2]) == 0xFF;
 }
 
 // Every chunk must fit in the bytes that remain, up to IEND: a decoder that trusts a chunk length
@@ -203,7 +209,8 @@ bool PngChunksFit(std::string_view b) {
 }
 
 // Decodes a JPEG with FFmpeg into top-row-first RGBA.
-bool DecodeJpeg(std::string_view bytes, int maxSize, int& w, int& h, std::vector<uint8_t>& rgba, std::string& why) {
+bool DecodeJpeg(std::string_view bytes, int maxSize, int& w, int& h, std::vector<uint8_t>& rgba,
+                std::string& why) {
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MJPEG);
   if (!codec) {
     why = "no JPEG decoder";
@@ -227,8 +234,8 @@ bool DecodeJpeg(std::string_view bytes, int maxSize, int& w, int& h, std::vector
       if (w <= 0 || h <= 0 || w > maxSize || h > maxSize) {
         why = "image size " + std::to_string(w) + "x" + std::to_string(h) + " is not supported";
       } else {
-        sws = sws_getContext(w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR,
-                             nullptr, nullptr, nullptr);
+        sws = sws_getContext(w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_RGBA,
+                             SWS_BILINEAR, nullptr, nullptr, nullptr);
         // swscale's vector code writes whole aligned blocks, so it gets a buffer of its own with
         // aligned, padded rows; the rows are copied out afterwards.
         uint8_t* dst[4] = {};
@@ -238,7 +245,8 @@ bool DecodeJpeg(std::string_view bytes, int maxSize, int& w, int& h, std::vector
           if (ok) {
             const size_t row = static_cast<size_t>(w) * 4;
             rgba.resize(row * static_cast<size_t>(h));
-            for (int y = 0; y < h; ++y) std::memcpy(rgba.data() + row * y, dst[0] + static_cast<size_t>(dstStride[0]) * y, row);
+            for (int y = 0; y < h; ++y)
+              std::memcpy(rgba.data() + row * y, dst[0] + static_cast<size_t>(dstStride[0]) * y, row);
           }
           av_freep(&dst[0]);
         }
@@ -274,11 +282,11 @@ bool Texture2D::LoadImage(std::string_view bytes, std::string* error) {
     const int length = static_cast<int>(bytes.size());
     int channels = 0;
     if (!stbi_info_from_memory(data, length, &w, &h, &channels))
-      return fail(std::string("not a PNG or JPEG image: ") + stbi_failure_reason());
+      return fail(std::string("not a PNG or JPEG image: ") + DecoderReason());
     if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize)
       return fail("image size " + std::to_string(w) + "x" + std::to_string(h) + " is not supported");
     stbi_uc* decoded = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-    if (!decoded) return fail(std::string("cannot decode image: ") + stbi_failure_reason());
+    if (!decoded) return fail(std::string("cannot decode image: ") + DecoderReason());
     rgba.assign(decoded, decoded + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     stbi_image_free(decoded);
   } else if (IsJpeg(bytes)) {

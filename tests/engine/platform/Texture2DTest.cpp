@@ -124,7 +124,8 @@ namespace {
 
 std::string FromHex(std::string_view hex) {
   std::string out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
   return out;
 }
 
@@ -151,3 +152,15 @@ TEST(Texture2D, HostileImagesAreHandled) {
 }
 
 }  // namespace
+
+// A one-pixel PNG damaged so that the decoder fails without a reason: refused, not a crash.
+TEST(Texture2DDamagedTest, AFailureWithoutAReasonIsStillAClearRefusal) {
+  const unsigned char bytes[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d,
+                                 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+                                 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00,
+                                 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x67, 0xf8, 0xdf, 0xe0, 0x70,
+                                 0x00, 0x00, 0x06, 0xc1, 0x02, 0x80, 0xcf, 0xf6, 0x2b, 0x71, 0x00, 0x00,
+                                 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  engine::Texture2D t(2, 2);
+  EXPECT_FALSE(t.LoadImage(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes)));
+}
